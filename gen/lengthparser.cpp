@@ -1,0 +1,228 @@
+#include "lengthparser.h"
+
+#include "generationerror.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringView>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace quillmark {
+
+namespace {
+
+// A 32-bit length has at most ten integer digits; one more digit is enough to
+// tell that a number is out of range, and digits further down never change
+// the truncated value.
+constexpr int keptSignificantDigits = 11;
+constexpr qint64 exponentLimit = 1'000'000'000;
+constexpr int quotedTextLimit = 40;
+
+bool isWhiteSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+bool isNoBreakSpace(const QString &separator)
+{
+    return separator == QStringView(u"\u00A0") || separator == QStringView(u"\u202F");
+}
+
+// The decimal number of a text, as significand digits times a power of ten.
+struct Decimal
+{
+    bool negative = false;
+    QString significand; // without leading zeros, at most keptSignificantDigits
+    qint64 exponent = 0;
+};
+
+class Scanner
+{
+public:
+    Scanner(QStringView text, const QLocale &locale)
+        : m_text(text)
+        , m_decimalPoint(locale.decimalPoint())
+        , m_groupSeparator(locale.groupSeparator())
+        , m_negativeSign(locale.negativeSign())
+        , m_positiveSign(locale.positiveSign())
+        , m_spaceGroups(isNoBreakSpace(m_groupSeparator))
+    {
+    }
+
+    std::optional<Decimal> scan()
+    {
+        Decimal number;
+        skipWhiteSpace();
+        if (take(m_negativeSign))
+            number.negative = true;
+        else
+            take(m_positiveSign);
+        if (!scanDigits(number))
+            return std::nullopt;
+        if (!scanExponent(number))
+            return std::nullopt;
+        skipWhiteSpace();
+        if (!atEnd())
+            return std::nullopt;
+        return number;
+    }
+
+private:
+    bool atEnd() const { return m_position >= m_text.size(); }
+    QChar current() const { return m_text[m_position]; }
+
+    bool take(const QString &token)
+    {
+        if (token.isEmpty() || !m_text.sliced(m_position).startsWith(token))
+            return false;
+        m_position += token.size();
+        return true;
+    }
+
+    bool takeGroupSeparator()
+    {
+        return take(m_groupSeparator) || (m_spaceGroups && take(QStringLiteral(" ")));
+    }
+
+    void skipWhiteSpace()
+    {
+        while (!atEnd() && isWhiteSpace(current()))
+            ++m_position;
+    }
+
+    static void addIntegerDigit(Decimal &number, QChar digit)
+    {
+        if (number.significand.isEmpty() && digit == u'0')
+            return;
+        if (number.significand.size() < keptSignificantDigits)
+            number.significand.append(digit);
+        else
+            ++number.exponent;
+    }
+
+    static void addFractionDigit(Decimal &number, QChar digit)
+    {
+        if (number.significand.size() >= keptSignificantDigits)
+            return;
+        --number.exponent;
+        if (!number.significand.isEmpty() || digit != u'0')
+            number.significand.append(digit);
+    }
+
+    bool scanDigits(Decimal &number)
+    {
+        bool anyDigit = false;
+        while (!atEnd()) {
+            if (isDigit(current())) {
+                addIntegerDigit(number, current());
+                ++m_position;
+                anyDigit = true;
+            } else if (!anyDigit || !takeGroupSeparator()) {
+                break;
+            }
+        }
+        if (take(m_decimalPoint)) {
+            while (!atEnd() && isDigit(current())) {
+                addFractionDigit(number, current());
+                ++m_position;
+                anyDigit = true;
+            }
+        }
+        return anyDigit;
+    }
+
+    bool scanExponent(Decimal &number)
+    {
+        if (atEnd() || (current() != u'e' && current() != u'E'))
+            return true;
+        ++m_position;
+        bool negative = false;
+        if (take(m_negativeSign))
+            negative = true;
+        else
+            take(m_positiveSign);
+        if (atEnd() || !isDigit(current()))
+            return false;
+        qint64 exponent = 0;
+        while (!atEnd() && isDigit(current())) {
+            exponent = std::min(exponent * 10 + (current().unicode() - u'0'), exponentLimit);
+            ++m_position;
+        }
+        number.exponent += negative ? -exponent : exponent;
+        return true;
+    }
+
+    QStringView m_text;
+    qsizetype m_position = 0;
+    const QString m_decimalPoint;
+    const QString m_groupSeparator;
+    const QString m_negativeSign;
+    const QString m_positiveSign;
+    const bool m_spaceGroups;
+};
+
+// The number truncated toward zero, or nothing when it has more than the ten
+// integer digits that any 32-bit value fits in.
+std::optional<qint64> truncatedMagnitude(const Decimal &number)
+{
+    const qint64 integerDigits = number.significand.size() + number.exponent;
+    if (integerDigits <= 0)
+        return 0;
+    if (integerDigits > 10)
+        return std::nullopt;
+    qint64 magnitude = 0;
+    for (qint64 i = 0; i < integerDigits; ++i) {
+        const int digit = i < number.significand.size() ? number.significand[i].unicode() - u'0' : 0;
+        magnitude = magnitude * 10 + digit;
+    }
+    return magnitude;
+}
+
+QString quoted(const QString &text)
+{
+    if (text.size() <= quotedTextLimit)
+        return QStringLiteral("«%1»").arg(text);
+    return QStringLiteral("«%1…»").arg(text.left(quotedTextLimit));
+}
+
+QString acceptedRange()
+{
+    return QStringLiteral("Введите количество символов числом от 1 до %1, например 12.")
+        .arg(QLocale(QLocale::Russian).toString(maxPasswordLength));
+}
+
+[[noreturn]] void fail(const QString &problem)
+{
+    throw GenerationError((problem + u'\n' + acceptedRange()).toStdString());
+}
+
+} // namespace
+
+qint32 parseLength(const QString &text, const QLocale &locale)
+{
+    if (text.trimmed().isEmpty())
+        fail(QStringLiteral("Длина пароля не указана."));
+    const std::optional<Decimal> number = Scanner(text, locale).scan();
+    if (!number)
+        fail(QStringLiteral("Длина пароля %1 — не число.").arg(quoted(text)));
+
+    const std::optional<qint64> magnitude = truncatedMagnitude(*number);
+    const qint64 value = magnitude ? (number->negative ? -*magnitude : *magnitude) : 0;
+    if (!magnitude || value < std::numeric_limits<qint32>::min()
+        || value > std::numeric_limits<qint32>::max())
+        fail(QStringLiteral("Число %1 слишком велико по модулю для длины пароля.").arg(quoted(text)));
+    if (value > maxPasswordLength)
+        fail(QStringLiteral("Длина пароля %1 больше наибольшей допустимой.").arg(quoted(text)));
+    return static_cast<qint32>(value);
+}
+
+} // namespace quillmark

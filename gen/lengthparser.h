@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QLocale;
+class QString;
+
+namespace quillmark {
+
+// The longest password the window will make: one write of this many
+// characters into the output box still shows within half a second.
+inline constexpr qint32 maxPasswordLength = 1'000'000;
+
+// Reads the length box's text as a number in the locale's format and
+// truncates it toward zero. Accepted: optional white space, an optional sign,
+// digits with the locale's group separator allowed after the first one, an
+// optional decimal separator with more digits, at least one digit in all, an
+// optional exponent (e or E, optional sign, digits), optional white space.
+// Zero and negative lengths are valid. Throws GenerationError when the text
+// is no such number, lies outside the 32-bit range or exceeds maxPasswordLength.
+qint32 parseLength(const QString &text, const QLocale &locale);
+
+} // namespace quillmark

@@ -1,0 +1,72 @@
+#include "random.h"
+
+#include "randomsource.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace quillmark {
+
+namespace {
+
+constexpr int upperBoundCap = 32000;
+constexpr int sourceRange = RandomSource::maxValue + 1;
+constexpr int noModulus = 0;
+
+int modulusFor(int before)
+{
+    for (const int modulus : {10, 100, 1000, 10000}) {
+        if (before < modulus)
+            return modulus;
+    }
+    return noModulus;
+}
+
+// v mod m is exactly uniform only when v comes from whole blocks of m values,
+// so the incomplete last block of the source's range is drawn again.
+int drawBelow(RandomSource &source, int modulus)
+{
+    if (modulus == noModulus)
+        return source.next();
+    const int acceptedLimit = sourceRange - sourceRange % modulus;
+    for (;;) {
+        const int value = source.next();
+        if (value < acceptedLimit)
+            return value % modulus;
+    }
+}
+
+bool hasAdmissibleValue(int from, int before, std::optional<int> iskl)
+{
+    const long long lowest = std::max(from, 0);
+    long long count = before - lowest + 1;
+    if (iskl && *iskl >= lowest && *iskl <= before)
+        --count;
+    return count > 0;
+}
+
+int drawAdmissible(RandomSource &source, int from, int before, std::optional<int> iskl)
+{
+    if (from > before || before > upperBoundCap || !hasAdmissibleValue(from, before, iskl))
+        return 0;
+    const int modulus = modulusFor(before);
+    for (;;) {
+        const int r = drawBelow(source, modulus);
+        if (r >= from && r <= before && r != iskl)
+            return r;
+    }
+}
+
+} // namespace
+
+int random(RandomSource &source, int from, int before)
+{
+    return drawAdmissible(source, from, before, std::nullopt);
+}
+
+int random(RandomSource &source, int from, int before, int iskl)
+{
+    return drawAdmissible(source, from, before, iskl);
+}
+
+} // namespace quillmark

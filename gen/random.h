@@ -1,0 +1,14 @@
+#pragma once
+
+namespace quillmark {
+
+class RandomSource;
+
+// A value r with from <= r <= before and r >= 0, drawn from source; 0 when the
+// range is rejected (from > before, before > 32000, or no admissible value).
+int random(RandomSource &source, int from, int before);
+
+// The same, and r is never iskl.
+int random(RandomSource &source, int from, int before, int iskl);
+
+} // namespace quillmark

@@ -1,0 +1,151 @@
+#include "generationerror.h"
+#include "lengthparser.h"
+
+#include <QLocale>
+#include <QTest>
+
+using quillmark::GenerationError;
+using quillmark::parseLength;
+
+class TestLengthParser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void acceptedText_data();
+    void acceptedText();
+    void rejectedText_data();
+    void rejectedText();
+    void longTextIsShortenedInTheMessage();
+};
+
+void TestLengthParser::acceptedText_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+
+    for (const char *locale : {"C", "en_US", "ru_RU", "de_DE"}) {
+        const auto row = [locale](const char *name) -> QTestData & { return QTest::addRow("%s: %s", locale, name); };
+        row("initial zero") << locale << "0" << 0;
+        row("preset") << locale << "16" << 16;
+        row("negative") << locale << "-3" << -3;
+        row("explicit plus") << locale << "+5" << 5;
+        row("blanks around") << locale << "  12  " << 12;
+        row("tabs and line breaks around") << locale << "\t12\r\n" << 12;
+        row("leading zeros") << locale << "0012" << 12;
+        row("exponent") << locale << "1e1" << 10;
+        row("capital exponent with sign") << locale << "2E+1" << 20;
+        row("negative exponent truncates") << locale << "25e-1" << 2;
+        row("tiny number") << locale << "1e-400" << 0;
+        row("many zeros times a large exponent") << locale << "0000000000000000000001e6" << 1000000;
+        row("upper bound") << locale << "1000000" << 1000000;
+        row("lowest 32-bit value") << locale << "-2147483648" << int(-2147483648LL);
+    }
+
+    // Decimal and group separators follow the locale.
+    QTest::newRow("en_US: seven point nine") << "en_US" << "7.9" << 7;
+    QTest::newRow("ru_RU: seven point nine") << "ru_RU" << "7,9" << 7;
+    QTest::newRow("de_DE: seven point nine") << "de_DE" << "7,9" << 7;
+    QTest::newRow("C: seven point nine") << "C" << "7.9" << 7;
+    QTest::newRow("en_US: minus one half") << "en_US" << "-0.5" << 0;
+    QTest::newRow("ru_RU: minus one half") << "ru_RU" << "-0,5" << 0;
+    QTest::newRow("en_US: fraction only") << "en_US" << ".5" << 0;
+    QTest::newRow("en_US: trailing point") << "en_US" << "12." << 12;
+    QTest::newRow("en_US: group separator") << "en_US" << "1,234" << 1234;
+    QTest::newRow("en_US: group separator anywhere") << "en_US" << "1,23" << 123;
+    QTest::newRow("en_US: doubled group separator") << "en_US" << "1,,2" << 12;
+    QTest::newRow("C: comma groups") << "C" << "1,5" << 15;
+    QTest::newRow("de_DE: point groups") << "de_DE" << "1.5" << 15;
+    QTest::newRow("de_DE: groups and decimals") << "de_DE" << "1.000,75" << 1000;
+    QTest::newRow("ru_RU: no-break space groups") << "ru_RU" << "1\u00a0234" << 1234;
+    QTest::newRow("ru_RU: ordinary space groups") << "ru_RU" << "1 234" << 1234;
+    QTest::newRow("en_US: exponent after decimals") << "en_US" << "0.0000001e7" << 1;
+}
+
+void TestLengthParser::acceptedText()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+
+    QCOMPARE(parseLength(text, QLocale(locale)), expected);
+}
+
+void TestLengthParser::rejectedText_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem");
+
+    const QString notGiven = QStringLiteral("не указана");
+    const QString notANumber = QStringLiteral("не число");
+    const QString outOfRange = QStringLiteral("слишком велико");
+    const QString tooLong = QStringLiteral("больше наибольшей");
+
+    QTest::newRow("empty") << "en_US" << "" << notGiven;
+    QTest::newRow("blanks only") << "ru_RU" << "   " << notGiven;
+    QTest::newRow("letters") << "en_US" << "abc" << notANumber;
+    QTest::newRow("trailing letters") << "en_US" << "12abc" << notANumber;
+    QTest::newRow("lone minus") << "en_US" << "-" << notANumber;
+    QTest::newRow("lone plus") << "en_US" << "+" << notANumber;
+    QTest::newRow("double sign") << "en_US" << "--1" << notANumber;
+    QTest::newRow("blank after sign") << "en_US" << "- 1" << notANumber;
+    QTest::newRow("lone point") << "en_US" << "." << notANumber;
+    QTest::newRow("leading group separator") << "en_US" << ",5" << notANumber;
+    QTest::newRow("group separator after decimals") << "en_US" << "1.5,0" << notANumber;
+    QTest::newRow("space is no group separator in en_US") << "en_US" << "1 2" << notANumber;
+    QTest::newRow("point in ru_RU") << "ru_RU" << "7.9" << notANumber;
+    QTest::newRow("exponent without digits") << "en_US" << "1e" << notANumber;
+    QTest::newRow("exponent without mantissa") << "en_US" << "e1" << notANumber;
+    QTest::newRow("hexadecimal") << "en_US" << "0x10" << notANumber;
+    QTest::newRow("infinity") << "en_US" << "inf" << notANumber;
+    QTest::newRow("infinity sign") << "en_US" << "\u221e" << notANumber;
+    QTest::newRow("not a number") << "en_US" << "NaN" << notANumber;
+    QTest::newRow("unicode minus") << "en_US" << "\u22125" << notANumber;
+    QTest::newRow("arabic-indic digits") << "en_US" << "\u0661\u0662" << notANumber;
+    QTest::newRow("fullwidth digits") << "ru_RU" << "\uff11\uff12" << notANumber;
+
+    QTest::newRow("huge exponent") << "en_US" << "1e400" << outOfRange;
+    QTest::newRow("just above 32 bits") << "en_US" << "2147483648" << outOfRange;
+    QTest::newRow("just below 32 bits") << "en_US" << "-2147483649" << outOfRange;
+    QTest::newRow("twenty digits") << "en_US" << "99999999999999999999" << outOfRange;
+
+    QTest::newRow("just above the upper bound") << "en_US" << "1000001" << tooLong;
+    QTest::newRow("largest 32-bit value") << "en_US" << "2147483647" << tooLong;
+    QTest::newRow("upper bound by exponent") << "ru_RU" << "1,5e6" << tooLong;
+}
+
+void TestLengthParser::rejectedText()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+
+    try {
+        parseLength(text, QLocale(locale));
+        QFAIL("the text was accepted");
+    } catch (const GenerationError &error) {
+        const QString message = QString::fromUtf8(error.what());
+        QVERIFY2(message.contains(problem), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("«%1»").arg(text)) || problem == QStringLiteral("не указана"),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("от 1 до 1")), qPrintable(message));
+    }
+}
+
+void TestLengthParser::longTextIsShortenedInTheMessage()
+{
+    const QString typed(10'000'000, u'9');
+    try {
+        parseLength(typed, QLocale(QLocale::English));
+        QFAIL("ten million digits were accepted");
+    } catch (const GenerationError &error) {
+        const QString message = QString::fromUtf8(error.what());
+        QVERIFY2(message.size() < 300, qPrintable(message.left(300)));
+        QVERIFY(message.contains(QStringLiteral("9999…»")));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestLengthParser)
+#include "tst_lengthparser.moc"

@@ -1,0 +1,231 @@
+#include "generationerror.h"
+#include "passwordgenerator.h"
+#include "testsources.h"
+
+#include <QLocale>
+#include <QTest>
+
+#include <cmath>
+#include <map>
+
+using quillmark::GeneratedPassword;
+using quillmark::GenerationError;
+using quillmark::generatePassword;
+using quillmark::makePassword;
+using quillmark::PasswordOptions;
+
+Q_DECLARE_METATYPE(PasswordOptions)
+Q_DECLARE_METATYPE(std::vector<int>)
+
+namespace {
+
+const QString digits = QStringLiteral("0123456789");
+const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+const QString symbols = QStringLiteral("/*+-_");
+
+PasswordOptions options(bool excludeDigit, bool useLetters, bool useSymbols, int excludedDigit = 0)
+{
+    return {excludeDigit, useLetters, useSymbols, excludedDigit};
+}
+
+QString without(QString alphabet, int digit)
+{
+    return alphabet.remove(QChar(u'0' + digit));
+}
+
+} // namespace
+
+class TestPasswordGenerator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void drawsInOrder_data();
+    void drawsInOrder();
+    void alphabetOfEachMode_data();
+    void alphabetOfEachMode();
+    void categoriesShareEqually_data();
+    void categoriesShareEqually();
+    void lengthFromText_data();
+    void lengthFromText();
+    void rejectedLengthDrawsNothing();
+    void sourceFailureFailsThePress();
+};
+
+void TestPasswordGenerator::drawsInOrder_data()
+{
+    QTest::addColumn<PasswordOptions>("opts");
+    QTest::addColumn<std::vector<int>>("script");
+    QTest::addColumn<QString>("expected");
+
+    // Category draw first, character draw second; no category draw without letters.
+    QTest::newRow("digits only: one draw a position")
+        << options(false, false, false) << std::vector{4, 2, 9} << "429";
+    QTest::newRow("symbols on without letters is digits only")
+        << options(false, false, true) << std::vector{3, 1} << "31";
+    QTest::newRow("letters: category then character")
+        << options(false, true, false) << std::vector{2, 26, 1, 0, 2, 27} << "z0A";
+    QTest::newRow("letters: category 3 is drawn again")
+        << options(false, true, false) << std::vector{3, 1, 7} << "7";
+    QTest::newRow("symbols: every category")
+        << options(false, true, true) << std::vector{3, 55, 1, 7, 2, 52} << "+7Z";
+    QTest::newRow("exclusion redraws the digit")
+        << options(true, false, false, 5) << std::vector{5, 15, 6} << "6";
+    QTest::newRow("exclusion leaves letters alone")
+        << options(true, true, false, 5) << std::vector{2, 5, 1, 5, 4} << "e4";
+    QTest::newRow("spinner ignored without exclusion")
+        << options(false, false, false, 5) << std::vector{5} << "5";
+
+    std::vector<int> allLetters;
+    for (int code = 1; code <= 52; ++code)
+        allLetters.insert(allLetters.end(), {2, code});
+    QTest::newRow("letter code table") << options(false, true, false) << allLetters << letters;
+
+    std::vector<int> allSymbols;
+    for (int code = 53; code <= 57; ++code)
+        allSymbols.insert(allSymbols.end(), {3, code});
+    QTest::newRow("symbol code table") << options(false, true, true) << allSymbols << symbols;
+}
+
+void TestPasswordGenerator::drawsInOrder()
+{
+    QFETCH(PasswordOptions, opts);
+    QFETCH(std::vector<int>, script);
+    QFETCH(QString, expected);
+
+    ScriptedSource source(script);
+    QCOMPARE(makePassword(source, qint32(expected.size()), opts), expected);
+    QCOMPARE(source.consumed(), script.size());
+}
+
+void TestPasswordGenerator::alphabetOfEachMode_data()
+{
+    QTest::addColumn<PasswordOptions>("opts");
+    QTest::addColumn<QString>("alphabet");
+
+    QTest::newRow("digits") << options(false, false, false) << digits;
+    QTest::newRow("digits, letters") << options(false, true, false) << digits + letters;
+    QTest::newRow("digits, letters, symbols") << options(false, true, true) << digits + letters + symbols;
+    QTest::newRow("digits without 0") << options(true, false, false, 0) << without(digits, 0);
+    QTest::newRow("digits without 5") << options(true, false, false, 5) << without(digits, 5);
+    QTest::newRow("digits, letters without 0") << options(true, true, false, 0) << without(digits, 0) + letters;
+    QTest::newRow("all without 0") << options(true, true, true, 0) << without(digits, 0) + letters + symbols;
+    QTest::newRow("all without 9") << options(true, true, true, 9) << without(digits, 9) + letters + symbols;
+    QTest::newRow("symbols flag alone") << options(false, false, true) << digits;
+    QTest::newRow("symbols flag alone, without 3") << options(true, false, true, 3) << without(digits, 3);
+}
+
+// Every character of the mode occurs, and nothing outside it does.
+void TestPasswordGenerator::alphabetOfEachMode()
+{
+    QFETCH(PasswordOptions, opts);
+    QFETCH(QString, alphabet);
+
+    SeededSource source;
+    const QString password = makePassword(source, 20000, opts);
+    QCOMPARE(password.size(), 20000);
+    for (const QChar c : password)
+        QVERIFY2(alphabet.contains(c), qPrintable(QStringLiteral("unexpected %1").arg(c)));
+    for (const QChar c : alphabet)
+        QVERIFY2(password.contains(c), qPrintable(QStringLiteral("%1 never came").arg(c)));
+}
+
+void TestPasswordGenerator::categoriesShareEqually_data()
+{
+    QTest::addColumn<PasswordOptions>("opts");
+    QTest::addColumn<double>("digitChance");
+    QTest::addColumn<double>("letterChance");
+    QTest::addColumn<double>("symbolChance");
+
+    QTest::newRow("digits") << options(false, false, false) << 1.0 / 10 << 0.0 << 0.0;
+    QTest::newRow("digits, letters") << options(false, true, false) << 1.0 / 20 << 1.0 / 104 << 0.0;
+    QTest::newRow("digits, letters, symbols") << options(false, true, true) << 1.0 / 30 << 1.0 / 156 << 1.0 / 15;
+    QTest::newRow("digits with exclusion") << options(true, false, false, 4) << 1.0 / 9 << 0.0 << 0.0;
+    QTest::newRow("digits, letters with exclusion") << options(true, true, false, 4) << 1.0 / 18 << 1.0 / 104 << 0.0;
+    QTest::newRow("all with exclusion") << options(true, true, true, 4) << 1.0 / 27 << 1.0 / 156 << 1.0 / 15;
+}
+
+// Each category gets the same share of positions, however many characters it
+// has. The seeded source makes the counts the same on every run; the bound of
+// five standard deviations still catches any character five per cent off.
+void TestPasswordGenerator::categoriesShareEqually()
+{
+    QFETCH(PasswordOptions, opts);
+    QFETCH(double, digitChance);
+    QFETCH(double, letterChance);
+    QFETCH(double, symbolChance);
+
+    constexpr int length = 1'000'000;
+    SeededSource source;
+    std::map<QChar, int> counts;
+    for (const QChar c : makePassword(source, length, opts))
+        ++counts[c];
+
+    const auto check = [&](const QString &alphabet, double chance) {
+        for (const QChar c : alphabet) {
+            const double expected = chance * length;
+            const double bound = 5 * std::sqrt(expected * (1 - chance));
+            const int observed = counts[c];
+            QVERIFY2(std::abs(observed - expected) <= bound,
+                     qPrintable(QStringLiteral("%1: %2 times, expected %3 ± %4")
+                                    .arg(c).arg(observed).arg(expected).arg(bound)));
+        }
+    };
+    const QString allowedDigits = opts.excludeDigit ? without(digits, opts.excludedDigit) : digits;
+    check(allowedDigits, digitChance);
+    check(letters, letterChance);
+    check(symbols, symbolChance);
+    if (opts.excludeDigit)
+        QCOMPARE(counts[QChar(u'0' + opts.excludedDigit)], 0);
+}
+
+void TestPasswordGenerator::lengthFromText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("characters");
+
+    QTest::newRow("initial zero") << "0" << 0 << 0;
+    QTest::newRow("preset") << "16" << 16 << 16;
+    QTest::newRow("negative") << "-3" << -3 << 0;
+    QTest::newRow("truncated") << "7.9" << 7 << 7;
+    QTest::newRow("minus one half") << "-0.5" << 0 << 0;
+    QTest::newRow("blanks around") << " 12 " << 12 << 12;
+    QTest::newRow("exponent") << "1e1" << 10 << 10;
+    QTest::newRow("upper bound") << "1000000" << 1000000 << 1000000;
+}
+
+void TestPasswordGenerator::lengthFromText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, length);
+    QFETCH(int, characters);
+
+    SeededSource source;
+    const GeneratedPassword result =
+        generatePassword(source, text, QLocale(QLocale::English), options(false, true, true));
+    QCOMPARE(result.length, length);
+    QCOMPARE(result.text.size(), characters);
+}
+
+void TestPasswordGenerator::rejectedLengthDrawsNothing()
+{
+    ScriptedSource source;
+    QVERIFY_THROWS_EXCEPTION(GenerationError,
+                             generatePassword(source, "abc", QLocale(QLocale::English), options(true, true, true)));
+    QCOMPARE(source.consumed(), std::size_t(0));
+}
+
+void TestPasswordGenerator::sourceFailureFailsThePress()
+{
+    class FailingSource final : public quillmark::RandomSource
+    {
+    public:
+        int next() override { throw GenerationError("no entropy"); }
+    } source;
+    QVERIFY_THROWS_EXCEPTION(GenerationError,
+                             generatePassword(source, "4", QLocale(QLocale::English), options(false, false, false)));
+}
+
+QTEST_APPLESS_MAIN(TestPasswordGenerator)
+#include "tst_passwordgenerator.moc"
