@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QSizeF>
+
+class QFont;
+class QPoint;
+class QRect;
+class QSize;
+class QWidget;
+
+namespace quillmark {
+
+// The window is laid out for a font whose average character cell is 6 by 13
+// pixels. DesignScale maps those design pixels onto the actual font, each
+// axis by the ratio of the actual cell to the design cell.
+class DesignScale
+{
+public:
+    explicit DesignScale(const QFont &font);
+
+    QPoint point(int x, int y) const;
+    QSize size(int width, int height) const;
+    QSizeF factor() const { return m_factor; }
+
+    // A control of fixed size.
+    void place(QWidget *control, int x, int y, int width, int height) const;
+    // A control that sizes itself to its caption.
+    void placeAutoSized(QWidget *control, const QString &caption, int x, int y) const;
+
+private:
+    QSizeF m_factor;
+};
+
+} // namespace quillmark

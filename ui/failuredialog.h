@@ -1,0 +1,13 @@
+#pragma once
+
+class QString;
+class QWidget;
+
+namespace quillmark {
+
+// Shows a failure that ended a handler, modal over window. «Продолжить»
+// leaves the window as the handler left it; «Выход» ends the program
+// normally, through the end of the event loop.
+void showFailureDialog(QWidget *window, const QString &message);
+
+} // namespace quillmark
