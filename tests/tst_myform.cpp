@@ -1,0 +1,602 @@
+#include "myform.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+// Resource macros must be used outside any namespace.
+static void unloadWindowResources()
+{
+    Q_CLEANUP_RESOURCE(quillmark_window_resources);
+}
+
+static void loadWindowResources()
+{
+    Q_INIT_RESOURCE(quillmark_window_resources);
+}
+
+namespace quillmark {
+
+// What the option rules keep in step: the flags, the length and the
+// controls that depend on them.
+struct OptionState
+{
+    bool exclude = false;
+    bool letters = false;
+    bool symbols = false;
+    qint32 size = 0;
+    QString lengthText = QStringLiteral("0");
+    bool lengthEnabled = false;
+    bool symbolsEnabled = false;
+    bool symbolsChecked = false;
+    bool spinnerEnabled = false;
+    int spinnerValue = 0;
+
+    bool operator==(const OptionState &) const = default;
+};
+
+char *toString(const OptionState &s)
+{
+    return qstrdup(qPrintable(QStringLiteral("flags %1%2%3 sizeSim %4 textBox1 \"%5\" %6 checkBox3 %7 %8 spinner %9 %10")
+                                  .arg(s.exclude).arg(s.letters).arg(s.symbols).arg(s.size).arg(s.lengthText)
+                                  .arg(s.lengthEnabled ? "on" : "off").arg(s.symbolsEnabled ? "on" : "off")
+                                  .arg(s.symbolsChecked ? "checked" : "unchecked")
+                                  .arg(s.spinnerEnabled ? "on" : "off").arg(s.spinnerValue)));
+}
+
+} // namespace quillmark
+
+Q_DECLARE_METATYPE(quillmark::OptionState)
+
+namespace quillmark {
+
+namespace {
+
+// Answers the next modal dialog from inside its event loop: reads its text,
+// then presses the button with the given object name.
+void answerNextDialog(const QString &buttonName, QString *shownText)
+{
+    QTimer::singleShot(0, [buttonName, shownText] {
+        auto *dialog = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            answerNextDialog(buttonName, shownText);
+            return;
+        }
+        *shownText = dialog->text();
+        QTest::mouseClick(dialog->findChild<QPushButton *>(buttonName), Qt::LeftButton);
+    });
+}
+
+} // namespace
+
+class TestMyForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void initialState();
+    void captions_data();
+    void captions();
+    void everyControlHasAnAccessibleName();
+    void spinnerStaysWithinDigits();
+
+    void optionRules_data();
+    void optionRules();
+    void radioGroupEndsTheSameInEitherOrder();
+
+    void pressMakesPasswordOfTheMode_data();
+    void pressMakesPasswordOfTheMode();
+    void pressAtInitialLengthLeavesOutputEmpty();
+    void pressReplacesOutputWithoutUndo();
+    void outputBoxWrapsAndTakesPlainText();
+
+    void badLengthShowsDialogAndContinues();
+    void quitInFailureDialogEndsEventLoop();
+
+    void firstFocusAndTabOrder();
+    void geometryFollowsFont_data();
+    void geometryFollowsFont();
+    void resizingMovesNoControl();
+
+    void missingIconFailsConstruction();
+
+private:
+    template <typename T>
+    T *control(const char *name) const
+    {
+        T *found = form->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+
+    OptionState state() const;
+    void act(const QString &step, bool byKeyboard);
+    void typeLength(const QString &text);
+    void press();
+
+    std::unique_ptr<MyForm> form;
+};
+
+void TestMyForm::init()
+{
+    form = std::make_unique<MyForm>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TestMyForm::cleanup()
+{
+    form.reset();
+}
+
+OptionState TestMyForm::state() const
+{
+    return {form->ModCheckBox1,
+            form->ModCheckBox2,
+            form->ModCheckBox3,
+            form->sizeSim,
+            form->textBox1->text(),
+            form->textBox1->isEnabled(),
+            form->checkBox3->isEnabled(),
+            form->checkBox3->isChecked(),
+            form->numericUpDown1->isEnabled(),
+            form->numericUpDown1->value()};
+}
+
+// A step is a control's name, clicked or (byKeyboard) focused and toggled
+// with the space bar; "type N" replaces the length box's text; "spin N"
+// steps the spinner up N times with the arrow key.
+void TestMyForm::act(const QString &step, bool byKeyboard)
+{
+    const QStringList words = step.split(u' ');
+    if (words[0] == u"type") {
+        typeLength(words[1]);
+    } else if (words[0] == u"spin") {
+        for (int i = 0; i < words[1].toInt(); ++i)
+            QTest::keyClick(form->numericUpDown1, Qt::Key_Up);
+    } else {
+        auto *button = control<QAbstractButton>(qPrintable(step));
+        if (byKeyboard) {
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    }
+}
+
+void TestMyForm::typeLength(const QString &text)
+{
+    QTest::keyClick(form->textBox1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->textBox1, text);
+}
+
+void TestMyForm::press()
+{
+    QTest::mouseClick(form->button1, Qt::LeftButton);
+}
+
+void TestMyForm::initialState()
+{
+    QCOMPARE(state(), OptionState());
+    for (auto *button : form->findChildren<QAbstractButton *>())
+        QVERIFY2(!button->isChecked(), qPrintable(button->objectName()));
+    QVERIFY(form->textBox2->toPlainText().isEmpty());
+    QCOMPARE(form->numericUpDown1->minimum(), 0);
+    QCOMPARE(form->numericUpDown1->maximum(), 9);
+    QCOMPARE(form->objectName(), QStringLiteral("MyForm"));
+    QVERIFY(!form->windowIcon().isNull());
+    QCOMPARE(form->windowIcon().availableSizes().value(0), QSize(256, 256));
+}
+
+void TestMyForm::captions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("title") << "label1" << "Генератор паролей\r\n";
+    QTest::newRow("length caption") << "label2" << " Количество символов";
+    QTest::newRow("button") << "button1" << "Сгенерировать";
+    QTest::newRow("exclusion") << "checkBox1" << "Исключение";
+    QTest::newRow("letters") << "checkBox2" << "Использовать буквы";
+    QTest::newRow("symbols") << "checkBox3" << "Использовать символы\r\n";
+    QTest::newRow("preset 4") << "radioButton1" << "4";
+    QTest::newRow("preset 6") << "radioButton2" << "6";
+    QTest::newRow("preset 8") << "radioButton3" << "8";
+    QTest::newRow("preset 10") << "radioButton4" << "10";
+    QTest::newRow("preset 16") << "radioButton5" << "16";
+    QTest::newRow("custom length") << "radioButton6" << "свое число";
+    QTest::newRow("length box") << "textBox1" << "0";
+    QTest::newRow("window caption, no line break") << "MyForm" << "Генератор паролей";
+}
+
+void TestMyForm::captions()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+
+    QObject *object = name == u"MyForm" ? form.get() : form->findChild<QObject *>(name);
+    QVERIFY(object);
+    const QString shown = object == form.get()                       ? form->windowTitle()
+                          : qobject_cast<QLabel *>(object)           ? qobject_cast<QLabel *>(object)->text()
+                          : qobject_cast<QLineEdit *>(object)        ? qobject_cast<QLineEdit *>(object)->text()
+                                                                     : qobject_cast<QAbstractButton *>(object)->text();
+    QCOMPARE(shown, caption);
+}
+
+void TestMyForm::everyControlHasAnAccessibleName()
+{
+    for (auto *widget : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QVERIFY2(!accessible->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(widget->objectName()));
+    }
+}
+
+void TestMyForm::spinnerStaysWithinDigits()
+{
+    QTest::mouseClick(form->checkBox1, Qt::LeftButton);
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(form->numericUpDown1, Qt::Key_Up);
+    QCOMPARE(form->numericUpDown1->value(), 9);
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(form->numericUpDown1, Qt::Key_Down);
+    QCOMPARE(form->numericUpDown1->value(), 0);
+}
+
+void TestMyForm::optionRules_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::addColumn<OptionState>("expected");
+
+    OptionState exclusion;
+    exclusion.exclude = exclusion.spinnerEnabled = true;
+    OptionState exclusionOffKeepsDigit;
+    exclusionOffKeepsDigit.spinnerValue = 7;
+    OptionState exclusionBackOn = exclusionOffKeepsDigit;
+    exclusionBackOn.exclude = exclusionBackOn.spinnerEnabled = true;
+
+    OptionState letters;
+    letters.letters = letters.symbolsEnabled = true;
+    OptionState symbols = letters;
+    symbols.symbols = symbols.symbolsChecked = true;
+
+    const auto length = [](qint32 size, const char *text, bool enabled) {
+        OptionState s;
+        s.size = size;
+        s.lengthText = QString::fromLatin1(text);
+        s.lengthEnabled = enabled;
+        return s;
+    };
+
+    const struct
+    {
+        const char *name;
+        QStringList steps;
+        OptionState expected;
+    } rows[] = {
+        {"exclusion opens the spinner", {"checkBox1"}, exclusion},
+        {"exclusion off keeps the digit", {"checkBox1", "spin 7", "checkBox1"}, exclusionOffKeepsDigit},
+        {"exclusion back on", {"checkBox1", "spin 7", "checkBox1", "checkBox1"}, exclusionBackOn},
+        {"letters open symbols", {"checkBox2"}, letters},
+        {"symbols", {"checkBox2", "checkBox3"}, symbols},
+        {"symbols off", {"checkBox2", "checkBox3", "checkBox3"}, letters},
+        {"letters off unchecks symbols", {"checkBox2", "checkBox3", "checkBox2"}, OptionState()},
+        {"letters again leave symbols off", {"checkBox2", "checkBox3", "checkBox2", "checkBox2"}, letters},
+        {"letters off with symbols off", {"checkBox2", "checkBox2"}, OptionState()},
+        {"preset 4", {"radioButton1"}, length(4, "4", false)},
+        {"preset 6", {"radioButton2"}, length(6, "6", false)},
+        {"preset 8", {"radioButton3"}, length(8, "8", false)},
+        {"preset 10", {"radioButton4"}, length(10, "10", false)},
+        {"preset 16", {"radioButton5"}, length(16, "16", false)},
+        {"preset 4 then 16", {"radioButton1", "radioButton5"}, length(16, "16", false)},
+        {"custom length", {"radioButton6"}, length(0, "0", true)},
+        {"custom length after a preset", {"radioButton2", "radioButton6"}, length(0, "0", true)},
+        {"typing changes no field", {"radioButton6", "type 12"}, length(0, "12", true)},
+        {"custom clicked again keeps typed text", {"radioButton6", "type 12", "radioButton6"}, length(0, "12", true)},
+        {"preset replaces typed text", {"radioButton6", "type 12", "radioButton3"}, length(8, "8", false)},
+        {"custom again shows 0", {"radioButton6", "type 12", "radioButton3", "radioButton6"}, length(0, "0", true)},
+    };
+    for (const auto &row : rows) {
+        QTest::addRow("%s, by mouse", row.name) << row.steps << false << row.expected;
+        QTest::addRow("%s, by keyboard", row.name) << row.steps << true << row.expected;
+    }
+}
+
+void TestMyForm::optionRules()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, byKeyboard);
+    QFETCH(OptionState, expected);
+
+    for (const QString &step : steps)
+        act(step, byKeyboard);
+    QCOMPARE(state(), expected);
+}
+
+// A change of selection notifies the button that lost it and the one that
+// gained it; the rules must not depend on which comes first.
+void TestMyForm::radioGroupEndsTheSameInEitherOrder()
+{
+    const auto switchQuietly = [this](QRadioButton *from, QRadioButton *to) {
+        from->setChecked(true);
+        const QSignalBlocker blockFrom(from);
+        const QSignalBlocker blockTo(to);
+        to->setChecked(true);
+    };
+
+    typeLength(QStringLiteral("12"));
+    switchQuietly(form->radioButton6, form->radioButton3);
+    form->radioButton6_CheckedChanged();
+    form->radioButton3_CheckedChanged();
+    const OptionState loserFirst = state();
+
+    form.reset();
+    init();
+    switchQuietly(form->radioButton6, form->radioButton3);
+    form->radioButton3_CheckedChanged();
+    form->radioButton6_CheckedChanged();
+    QCOMPARE(state(), loserFirst);
+    QCOMPARE(loserFirst.size, 8);
+    QCOMPARE(loserFirst.lengthText, QStringLiteral("8"));
+}
+
+void TestMyForm::pressMakesPasswordOfTheMode_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("alphabet");
+
+    const QString digits = QStringLiteral("0123456789");
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const QString symbols = QStringLiteral("/*+-_");
+    const QString digitsWithout3 = QStringLiteral("012456789");
+
+    QTest::newRow("digits") << QStringList{} << digits;
+    QTest::newRow("digits, letters") << QStringList{"checkBox2"} << digits + letters;
+    QTest::newRow("digits, letters, symbols") << QStringList{"checkBox2", "checkBox3"} << digits + letters + symbols;
+    QTest::newRow("digits without 3") << QStringList{"checkBox1", "spin 3"} << digitsWithout3;
+    QTest::newRow("digits, letters without 3")
+        << QStringList{"checkBox1", "spin 3", "checkBox2"} << digitsWithout3 + letters;
+    QTest::newRow("all without 3")
+        << QStringList{"checkBox1", "spin 3", "checkBox2", "checkBox3"} << digitsWithout3 + letters + symbols;
+    QTest::newRow("spinner ignored without exclusion")
+        << QStringList{"checkBox1", "spin 3", "checkBox1"} << digits;
+}
+
+void TestMyForm::pressMakesPasswordOfTheMode()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, alphabet);
+
+    for (const QString &step : steps)
+        act(step, false);
+    act(QStringLiteral("radioButton6"), false);
+    typeLength(QStringLiteral("3000"));
+    press();
+
+    QCOMPARE(form->sizeSim, 3000);
+    const QString password = form->textBox2->toPlainText();
+    QCOMPARE(password.size(), 3000);
+    for (const QChar c : password)
+        QVERIFY2(alphabet.contains(c), qPrintable(QStringLiteral("unexpected %1").arg(c)));
+    for (const QChar c : alphabet)
+        QVERIFY2(password.contains(c), qPrintable(QStringLiteral("%1 never came").arg(c)));
+}
+
+void TestMyForm::pressAtInitialLengthLeavesOutputEmpty()
+{
+    form->textBox2->setPlainText(QStringLiteral("typed by hand"));
+    press();
+    QVERIFY(form->textBox2->toPlainText().isEmpty());
+    QCOMPARE(form->sizeSim, 0);
+}
+
+void TestMyForm::pressReplacesOutputWithoutUndo()
+{
+    act(QStringLiteral("radioButton5"), false);
+    QTest::keyClicks(form->textBox2, QStringLiteral("typed by hand"));
+    press();
+    const QString first = form->textBox2->toPlainText();
+    QCOMPARE(first.size(), 16);
+    press();
+    const QString second = form->textBox2->toPlainText();
+    QCOMPARE(second.size(), 16);
+    QVERIFY(second != first);
+
+    QVERIFY(!form->textBox2->document()->isUndoAvailable());
+    QTest::keyClick(form->textBox2, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form->textBox2->toPlainText(), second);
+}
+
+void TestMyForm::outputBoxWrapsAndTakesPlainText()
+{
+    act(QStringLiteral("radioButton6"), false);
+    typeLength(QStringLiteral("400"));
+    press();
+    QVERIFY(form->textBox2->document()->firstBlock().layout()->lineCount() > 1);
+
+    form->textBox2->clear();
+    auto *rich = new QMimeData;
+    rich->setHtml(QStringLiteral("<b>bold</b> <i>text</i>"));
+    rich->setText(QStringLiteral("bold text"));
+    QApplication::clipboard()->setMimeData(rich);
+    QTest::keyClick(form->textBox2, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form->textBox2->toPlainText(), QStringLiteral("bold text"));
+    QVERIFY(!form->textBox2->isReadOnly());
+
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->textBox2->setFocus();
+    QTest::keyClick(form->textBox2, Qt::Key_Tab);
+    QCOMPARE(form->textBox2->toPlainText(), QStringLiteral("bold text"));
+    QCOMPARE(QApplication::focusWidget(), form->checkBox1);
+}
+
+void TestMyForm::badLengthShowsDialogAndContinues()
+{
+    act(QStringLiteral("radioButton6"), false);
+    typeLength(QStringLiteral("12"));
+    press();
+    QCOMPARE(form->sizeSim, 12);
+
+    typeLength(QStringLiteral("abc"));
+    QString message;
+    answerNextDialog(QStringLiteral("continueButton"), &message);
+    press();
+    QVERIFY2(message.contains(QStringLiteral("«abc»")), qPrintable(message));
+    QVERIFY(form->textBox2->toPlainText().isEmpty());
+    QCOMPARE(form->sizeSim, 12);
+    QVERIFY(form->isVisible());
+
+    typeLength(QStringLiteral("5"));
+    press();
+    QCOMPARE(form->textBox2->toPlainText().size(), 5);
+    QCOMPARE(form->sizeSim, 5);
+}
+
+void TestMyForm::quitInFailureDialogEndsEventLoop()
+{
+    act(QStringLiteral("radioButton6"), false);
+    typeLength(QStringLiteral("-"));
+
+    QEventLoop loop;
+    QTimer::singleShot(10'000, &loop, [&loop] { loop.exit(1); });
+    QString message;
+    answerNextDialog(QStringLiteral("quitButton"), &message);
+    QTimer::singleShot(0, this, [this] { press(); });
+    QCOMPARE(loop.exec(), 0);
+    QVERIFY(message.contains(QStringLiteral("не число")));
+}
+
+void TestMyForm::firstFocusAndTabOrder()
+{
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), form->button1);
+
+    const auto tabThrough = [](int count) {
+        QStringList visited;
+        for (int i = 0; i < count; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        return visited;
+    };
+    // Disabled controls are passed over. The length buttons are one stop,
+    // entered at the last created; arrow keys move within them.
+    QCOMPARE(tabThrough(5), (QStringList{"textBox2", "checkBox1", "checkBox2", "radioButton6", "button1"}));
+    form->radioButton6->setFocus();
+    QTest::keyClick(form->radioButton6, Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), form->radioButton5);
+    QTest::keyClick(form->radioButton5, Qt::Key_Space);
+    QCOMPARE(form->sizeSim, 16);
+
+    act(QStringLiteral("checkBox1"), false);
+    act(QStringLiteral("checkBox2"), false);
+    act(QStringLiteral("radioButton6"), false);
+    form->textBox1->setFocus();
+    QCOMPARE(tabThrough(7), (QStringList{"button1", "textBox2", "checkBox1", "numericUpDown1", "checkBox2",
+                                          "checkBox3", "radioButton6"}));
+}
+
+void TestMyForm::geometryFollowsFont_data()
+{
+    QTest::addColumn<int>("pointSize");
+
+    QTest::newRow("9 pt") << 9;
+    QTest::newRow("18 pt") << 18;
+}
+
+// Locations and sizes are drawn for a 6 by 13 pixel character cell and scale
+// with the window font; at any size no two controls overlap.
+void TestMyForm::geometryFollowsFont()
+{
+    QFETCH(int, pointSize);
+
+    const QFont original = QApplication::font();
+    QFont font = original;
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    form = std::make_unique<MyForm>();
+    QApplication::setFont(original);
+
+    const QFontMetricsF metrics(form->font());
+    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const double sx = metrics.horizontalAdvance(alphabet) / alphabet.size() / 6.0;
+    const double sy = metrics.height() / 13.0;
+    const auto scaled = [sx, sy](int x, int y, int w, int h) {
+        return QRect(qRound(x * sx), qRound(y * sy), qRound(w * sx), qRound(h * sy));
+    };
+
+    QCOMPARE(form->size(), scaled(0, 0, 303, 440).size());
+    QCOMPARE(form->button1->geometry(), scaled(12, 227, 279, 34));
+    QCOMPARE(form->textBox2->geometry(), scaled(12, 267, 279, 164));
+    QCOMPARE(form->textBox1->geometry(), scaled(12, 97, 133, 20));
+    QCOMPARE(form->numericUpDown1->geometry(), scaled(12, 192, 47, 20));
+    QCOMPARE(form->radioButton6->pos(), scaled(209, 74, 0, 0).topLeft());
+    QCOMPARE(form->checkBox3->pos(), scaled(12, 146, 0, 0).topLeft());
+
+    // A caption's trailing line break adds no line to its control.
+    QCOMPARE(form->checkBox3->height(), form->checkBox2->height());
+
+    const QList<QWidget *> controls = form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(controls.size(), 15);
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        QVERIFY(QRect(QPoint(0, 0), form->size()).contains(controls[i]->geometry()));
+        for (qsizetype j = i + 1; j < controls.size(); ++j)
+            QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                     qPrintable(QStringLiteral("%1 overlaps %2").arg(controls[i]->objectName(), controls[j]->objectName())));
+    }
+}
+
+void TestMyForm::resizingMovesNoControl()
+{
+    QList<QRect> before;
+    const QList<QWidget *> controls = form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (const QWidget *c : controls)
+        before << c->geometry();
+    for (const QSize size : {form->size() * 2, form->size() / 2}) {
+        form->resize(size);
+        QCoreApplication::processEvents();
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            QCOMPARE(controls[i]->geometry(), before[i]);
+    }
+}
+
+void TestMyForm::missingIconFailsConstruction()
+{
+    form.reset();
+    unloadWindowResources();
+    const auto construct = [] { MyForm window; };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, construct());
+    loadWindowResources();
+    form = std::make_unique<MyForm>();
+}
+
+} // namespace quillmark
+
+QTEST_MAIN(quillmark::TestMyForm)
+#include "tst_myform.moc"
