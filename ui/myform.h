@@ -28,6 +28,7 @@ protected:
 
 private:
     friend class TestMyForm;
+    friend class TestBadLength;
 
     void InitializeComponent();
 
