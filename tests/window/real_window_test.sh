@@ -2,15 +2,16 @@
 # Uses the built program as a person would: on a private Xvfb, with real X
 # pointer and key events from xdotool, reading the result from the clipboard.
 #
-# Usage: real_window_test.sh QUILLMARK CLOSE_WINDOW_HELPER
+# Usage: real_window_test.sh QUILLMARK QUILLMARK_XWINDOW
 set -u -o pipefail
 
 session_name=real_window
 session_dir=""
+# shellcheck source=tests/window/window_session.sh
 source "$(dirname "$0")/window_session.sh" || exit 1
 
 program=${1:-}
-close_window=${2:-}
+session_xwindow=${2:-}
 
 trap session_cleanup EXIT
 trap 'exit 130' INT
@@ -20,8 +21,6 @@ session_dir=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-window.XXXXXX") || session_fa
 
 session_step "check tools"
 session_need Xvfb xdotool xclip timeout
-[[ -n $close_window && -x $close_window ]] ||
-    session_fail "the close helper was not built (libxcb1-dev missing?)"
 
 session_step "start Xvfb"
 session_start_xvfb
@@ -51,7 +50,7 @@ copy_output()
 
     session_click_output
     session_x xdotool key ctrl+a ctrl+c || session_fail "xdotool could not press ctrl+a, ctrl+c"
-    session_wait_for 10 clipboard_changed || session_fail "nothing was copied to the clipboard within 10 s"
+    session_wait_for 10 clipboard_changed || session_fail "nothing was copied to the clipboard within 10 s (output box empty?)"
 }
 
 # Length 16 from the letter set: digits and Latin letters only, and at least
@@ -96,7 +95,7 @@ echo "$session_name: second password: $second"
 [[ $second != "$first" ]] || session_fail "the second press gave the same password '$first' again"
 
 session_step "close the window"
-"$close_window" "$session_window" || session_fail "the close message could not be sent"
+session_close_window
 
 session_step "wait for the program to exit"
 program_gone() { ! session_program_alive; }

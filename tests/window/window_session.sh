@@ -1,15 +1,20 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # session_name and session_xwindow come from the caller
 # Sourced by the real-window test and tools/screenshot.sh: a private Xvfb,
 # the program on it, and clicks placed from the window's design coordinates.
 #
-# The caller sets session_name (for messages) and session_dir (an empty
-# private directory), and calls session_cleanup from its EXIT trap.
+# The caller sets session_name (for messages), session_dir (an empty
+# private directory) and session_xwindow (the built quillmark_xwindow), and
+# calls session_cleanup from its EXIT trap.
 
 session_xvfb_pid=""
 session_program_pid=""
 session_window=""
 session_width=0
 session_height=0
-session_step="start"
+session_current_step="start"
+session_titles_seen=""
+readonly session_title="Генератор паролей"
 
 # The window is laid out in design pixels on a 303 x 440 client area and
 # scaled per axis by the font (ui/designscale.cpp), so the window's own size
@@ -19,7 +24,7 @@ readonly session_design_height=440
 
 session_fail()
 {
-    echo "$session_name: FAILED at step '$session_step': $*" >&2
+    echo "$session_name: FAILED at step '$session_current_step': $*" >&2
     if [[ -n $session_dir && -s $session_dir/program.log ]]; then
         echo "--- program output ---" >&2
         cat "$session_dir/program.log" >&2
@@ -29,7 +34,7 @@ session_fail()
 
 session_step()
 {
-    session_step=$1
+    session_current_step=$1
     echo "$session_name: $1"
 }
 
@@ -88,7 +93,8 @@ session_start_xvfb()
         session_xvfb_alive || session_fail "Xvfb exited: $(tail -n 5 "$session_dir/xvfb.log")"
         session_fail "Xvfb reported no display within 15 s"
     fi
-    export DISPLAY=":$(cat "$session_dir/display")"
+    DISPLAY=":$(cat "$session_dir/display")"
+    export DISPLAY
     # Nothing of the caller's desktop may leak in.
     unset XAUTHORITY WAYLAND_DISPLAY SESSION_MANAGER
 }
@@ -98,24 +104,35 @@ session_program_alive()
     kill -0 "$session_program_pid" 2>/dev/null
 }
 
+# The title is read from _NET_WM_NAME: xdotool's --name goes by WM_NAME,
+# which Xlib mangles when the program runs under a C locale.
 session_find_window()
 {
     session_program_alive || return 0
-    session_window=$(xdotool search --all --onlyvisible --pid "$session_program_pid" \
-        --name '^Генератор паролей$' 2>/dev/null | head -n 1)
-    [[ -n $session_window ]]
+    local window title
+    for window in $(xdotool search --onlyvisible --pid "$session_program_pid" 2>/dev/null); do
+        title=$("$session_xwindow" title "$window" 2>/dev/null) || continue
+        if [[ $title == "$session_title" ]]; then
+            session_window=$window
+            return 0
+        fi
+        session_titles_seen="'$title'"
+    done
+    return 1
 }
 
 session_start_program()
 {
     local program=$1
     [[ -x $program ]] || session_fail "no program at '$program'"
+    [[ -n $session_xwindow && -x $session_xwindow ]] ||
+        session_fail "the helper quillmark_xwindow was not built (libxcb1-dev missing?)"
     mkdir -m 700 "$session_dir/runtime"
     XDG_RUNTIME_DIR="$session_dir/runtime" QT_QPA_PLATFORM=xcb \
         "$program" >"$session_dir/program.log" 2>&1 </dev/null &
     session_program_pid=$!
     session_wait_for 20 session_find_window ||
-        session_fail "no visible window 'Генератор паролей' within 20 s"
+        session_fail "no visible window '$session_title' within 20 s${session_titles_seen:+ (saw $session_titles_seen)}"
     session_program_alive || session_fail "the program exited before showing its window"
 
     local WIDTH="" HEIGHT=""
@@ -141,6 +158,11 @@ session_click_preset_16() { session_click $(((166 + 7) * 2)) $(((74 + 8) * 2)); 
 session_click_letters() { session_click $(((12 + 7) * 2)) $(((123 + 8) * 2)); }
 session_click_generate() { session_click $((12 * 2 + 279)) $((227 * 2 + 34)); }
 session_click_output() { session_click $((12 * 2 + 279)) $((267 * 2 + 164)); }
+
+session_close_window()
+{
+    "$session_xwindow" close "$session_window" || session_fail "the close message could not be sent"
+}
 
 # Moves the pointer off the window, so no control shows its hover look.
 session_pointer_away()
