@@ -17,33 +17,34 @@
 #include <QShowEvent>
 #include <QSpinBox>
 
+#include <initializer_list>
+
 namespace quillmark {
 
 namespace {
 
 // Colours of their web names, and the classic Windows shades of the caption
-// colours, for which Qt has no palette role.
+// and grey-text colours, for which Qt has no palette role.
 const QColor azure(240, 255, 255);
 const QColor skyBlue(135, 206, 235);
 const QColor black(0, 0, 0);
 const QColor midnightBlue(25, 25, 112);
 const QColor inactiveCaption(191, 205, 219);
 const QColor activeCaptionText(0, 0, 0);
+const QColor grayText(109, 109, 109);
 
-void setColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, color);
-    widget->setPalette(palette);
-}
-
+constexpr std::initializer_list<QPalette::ColorGroup> allStates = {QPalette::Active, QPalette::Inactive,
+                                                                    QPalette::Disabled};
 // While disabled, text keeps the style's grey, as disabled Windows controls
 // show it.
-void setEnabledColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
+constexpr std::initializer_list<QPalette::ColorGroup> enabledStates = {QPalette::Active, QPalette::Inactive};
+
+void setColor(QWidget *widget, QPalette::ColorRole role, const QColor &color,
+              std::initializer_list<QPalette::ColorGroup> states = allStates)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Active, role, color);
-    palette.setColor(QPalette::Inactive, role, color);
+    for (const auto state : states)
+        palette.setColor(state, role, color);
     widget->setPalette(palette);
 }
 
@@ -52,8 +53,8 @@ void setEnabledColor(QWidget *widget, QPalette::ColorRole role, const QColor &co
 void fillWithButtonFace(QWidget *widget)
 {
     QPalette palette = widget->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::Window, palette.color(group, QPalette::Button));
+    for (const auto state : allStates)
+        palette.setColor(state, QPalette::Window, palette.color(state, QPalette::Button));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -108,7 +109,9 @@ void MyForm::InitializeComponent()
     textBox1->setCursor(Qt::ArrowCursor);
     textBox1->setEnabled(false);
     setColor(textBox1, QPalette::Base, inactiveCaption);
-    setEnabledColor(textBox1, QPalette::Text, activeCaptionText);
+    setColor(textBox1, QPalette::Text, activeCaptionText, enabledStates);
+    // The style's pale disabled grey would vanish on the caption background.
+    setColor(textBox1, QPalette::Text, grayText, {QPalette::Disabled});
     design.place(textBox1, 12, 97, 133, 20);
     connect(textBox1, &QLineEdit::textChanged, this, guarded(this, &MyForm::textBox1_TextChanged));
 
@@ -123,7 +126,7 @@ void MyForm::InitializeComponent()
 
     label2->setObjectName(QStringLiteral("label2"));
     label2->setText(QStringLiteral(" Количество символов"));
-    setEnabledColor(label2, QPalette::WindowText, black);
+    setColor(label2, QPalette::WindowText, black, enabledStates);
     design.placeAutoSized(label2, label2->text(), 6, 58);
     connect(label2, &ClickableLabel::clicked, this, guarded(this, &MyForm::label2_Click));
 
@@ -200,7 +203,7 @@ void MyForm::InitializeComponent()
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     setCursor(Qt::ArrowCursor);
-    setEnabledColor(this, QPalette::WindowText, midnightBlue);
+    setColor(this, QPalette::WindowText, midnightBlue, enabledStates);
     setWindowIcon(loadWindowIcon());
     setObjectName(QStringLiteral("MyForm"));
     setWindowTitle(title);
