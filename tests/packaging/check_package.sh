@@ -1,0 +1,254 @@
+#!/bin/bash
+# Installs the build into a scratch root and checks the desktop integration
+# files there, then builds the .deb, checks what it holds and declares, and
+# starts the program unpacked from it.
+#
+#   check_package.sh CMAKE CPACK BUILD_DIR SOURCE_DIR VERSION
+set -euo pipefail
+
+if [ $# -ne 5 ]; then
+    echo "usage: $0 CMAKE CPACK BUILD_DIR SOURCE_DIR VERSION" >&2
+    exit 2
+fi
+cmake=$1 cpack=$2 build=$3 source=$4 version=$5
+# The one place the homepage is set; read from the cache so the test follows
+# whatever the build was configured with.
+homepage=$(sed -n 's/^QUILLMARK_HOMEPAGE:[A-Z]*=//p' "$build/CMakeCache.txt")
+if [ -z "$homepage" ]; then
+    echo "FAIL: QUILLMARK_HOMEPAGE is not in $build/CMakeCache.txt" >&2
+    exit 1
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-package.XXXXXX")
+pid=""
+cleanup() {
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+# Byte test for UTF-8 Cyrillic (lead byte D0 or D1), so it works in the C
+# locale ctest may run under.
+has_cyrillic() { LC_ALL=C grep -q $'[\xd0\xd1][\x80-\xbf]' <<<"$1"; }
+
+bin=usr/bin/quillmark
+desktop=usr/share/applications/quillmark.desktop
+icon=usr/share/icons/hicolor/256x256/apps/quillmark.png
+metainfo=usr/share/metainfo/quillmark.metainfo.xml
+copyright=usr/share/doc/quillmark/copyright
+expected=$(printf '%s\n' "$bin" "$desktop" "$icon" "$metainfo" "$copyright" | LC_ALL=C sort)
+
+# Regular files under a root, relative, sorted; symlinks count as files too.
+files_under() { (cd "$1" && find . \( -type f -o -type l \) | sed 's|^\./||' | LC_ALL=C sort); }
+
+# --- plain install ---------------------------------------------------------
+
+stage=$work/stage
+if ! DESTDIR=$stage "$cmake" --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
+    cat "$work/install.log" >&2
+    echo "FAIL: cmake --install failed" >&2
+    exit 1
+fi
+
+installed=$(files_under "$stage")
+if [ "$installed" = "$expected" ]; then
+    pass "install puts exactly the expected files"
+else
+    fail "installed files differ from the expected set (< expected, > installed):"
+    diff <(echo "$expected") <(echo "$installed") >&2 || true
+fi
+[ -x "$stage/$bin" ] && pass "$bin is executable" || fail "$bin is not executable"
+
+# The icon must be the artwork itself, not a copy that could drift from it.
+cmp -s "$stage/$icon" "$source/ui/resources/quillmark.png" \
+    && pass "installed icon is ui/resources/quillmark.png" \
+    || fail "installed icon differs from ui/resources/quillmark.png"
+cmp -s "$stage/$copyright" "$source/LICENSE" \
+    && pass "copyright is the LICENSE text" \
+    || fail "$copyright differs from LICENSE"
+
+# --- desktop entry ---------------------------------------------------------
+
+if [ -f "$stage/$desktop" ]; then
+    if validation=$(desktop-file-validate "$stage/$desktop" 2>&1); then
+        if grep -Eq ': (error|warning):' <<<"$validation"; then
+            fail "desktop-file-validate reports problems:"; echo "$validation" >&2
+        else
+            pass "desktop-file-validate${validation:+ (hints only: $validation)}"
+        fi
+    else
+        fail "desktop-file-validate failed:"; echo "$validation" >&2
+    fi
+
+    # Value of KEY in the [Desktop Entry] group.
+    entry() {
+        awk -v key="$1" '
+            /^\[/ { in_entry = ($0 == "[Desktop Entry]"); next }
+            in_entry && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }
+        ' "$stage/$desktop"
+    }
+    expect_entry() {
+        local value
+        value=$(entry "$1")
+        [ "$value" = "$2" ] && pass "desktop $1=$2" || fail "desktop $1 is '$value', wanted '$2'"
+    }
+    expect_entry Type Application
+    expect_entry Terminal false
+    expect_entry Categories 'Utility;Security;'
+    expect_entry 'Name[ru]' 'Генератор паролей'
+
+    # Exec and Icon must name what the package really installs.
+    exec_program=$(entry Exec | awk '{print $1}')
+    [ -n "$exec_program" ] && [ -x "$stage/usr/bin/$exec_program" ] \
+        && pass "Exec=$exec_program is the installed program" \
+        || fail "Exec '$exec_program' is not an installed program in /usr/bin"
+    icon_name=$(entry Icon)
+    [ "$icon_name" = "$(basename "$icon" .png)" ] \
+        && pass "Icon=$icon_name is the installed icon" \
+        || fail "Icon '$icon_name' does not name $icon"
+
+    [ -n "$(entry Name)" ] && pass "English Name is set" || fail "no Name"
+    [ -n "$(entry Comment)" ] && pass "English Comment is set" || fail "no Comment"
+    has_cyrillic "$(entry 'Comment[ru]')" \
+        && pass "Russian Comment is set" \
+        || fail "Comment[ru] is missing or has no Cyrillic text"
+fi
+
+# --- AppStream metainfo ----------------------------------------------------
+
+if [ -f "$stage/$metainfo" ]; then
+    if validation=$(appstreamcli validate --no-net "$stage/$metainfo" 2>&1); then
+        pass "appstreamcli validate --no-net"
+    else
+        fail "appstreamcli validate --no-net failed:"; echo "$validation" >&2
+    fi
+
+    meta=$(cat "$stage/$metainfo")
+    # Text of the first element matching the opening-tag pattern.
+    element() { sed -n "s|.*<$1>\([^<]*\)</[a-z_]*>.*|\1|p" <<<"$meta" | head -n 1; }
+    expect_element() {
+        local value
+        value=$(element "$1")
+        [ "$value" = "$2" ] && pass "metainfo <$1> is $2" || fail "metainfo <$1> is '$value', wanted '$2'"
+    }
+    grep -q '<component type="desktop-application">' <<<"$meta" \
+        && pass "component type is desktop-application" \
+        || fail "component is not of type desktop-application"
+    expect_element 'launchable type="desktop-id"' "$(basename "$desktop")"
+    expect_element metadata_license CC0-1.0
+    expect_element project_license MIT
+    expect_element 'url type="homepage"' "$homepage"
+    image=$(element 'image[^>]*')
+    case $image in
+        https://*/*.png) ;;
+        *) fail "screenshot image '$image' is not an https PNG URL" ;;
+    esac
+    [ "${image#"$homepage"/}" != "$image" ] \
+        && pass "screenshot $image is under the homepage" \
+        || fail "screenshot '$image' is not under $homepage"
+    # The site mirrors the repository, so the picture must be in the tree.
+    [ -f "$source/${image#"$homepage"/}" ] \
+        && pass "screenshot ${image#"$homepage"/} is in the source tree" \
+        || fail "screenshot ${image#"$homepage"/} is not in the source tree"
+    grep -q "<release version=\"$version\"" <<<"$meta" \
+        && pass "release entry for $version" \
+        || fail "no release entry for version $version"
+    has_cyrillic "$(element 'summary xml:lang="ru"')" \
+        && pass "Russian summary" || fail "no Russian summary"
+    grep -q '<content_rating type="oars-' <<<"$meta" \
+        && pass "content rating" || fail "no OARS content rating"
+fi
+
+# --- Debian package --------------------------------------------------------
+
+if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log" >&2
+    echo "FAIL: cpack -G DEB failed" >&2
+    exit 1
+fi
+debs=("$work"/deb/*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    cat "$work/cpack.log" >&2
+    echo "FAIL: cpack made ${#debs[@]} .deb files, wanted one" >&2
+    exit 1
+fi
+deb=${debs[0]}
+arch=$(dpkg --print-architecture)
+[ "$(basename "$deb")" = "quillmark_${version}_${arch}.deb" ] \
+    && pass "package file $(basename "$deb")" \
+    || fail "package file is $(basename "$deb"), wanted quillmark_${version}_${arch}.deb"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+expect_field() {
+    local value
+    value=$(field "$1")
+    [ "$value" = "$2" ] && pass "control $1: $2" || fail "control $1 is '$value', wanted '$2'"
+}
+expect_field Package quillmark
+expect_field Version "$version"
+expect_field Architecture "$arch"
+expect_field Homepage "$homepage"
+for name in Maintainer Section Description; do
+    [ -n "$(field "$name")" ] && pass "control $name is set" || fail "control $name is empty"
+done
+depends=$(field Depends)
+# Only dpkg-shlibdeps, reading the binary's NEEDED entries, would name this.
+grep -Eq '(^|, )libqt6widgets6( |,|$)' <<<"$depends" \
+    && pass "Depends from dpkg-shlibdeps: $depends" \
+    || fail "Depends '$depends' lacks libqt6widgets6"
+
+packaged=$(dpkg-deb -c "$deb" | awk '$1 ~ /^[-l]/ { print $6 }' | sed 's|^\./||' | LC_ALL=C sort)
+if [ "$packaged" = "$installed" ]; then
+    pass "package holds exactly the installed files"
+else
+    fail "package files differ from the installed ones (< installed, > packaged):"
+    diff <(echo "$installed") <(echo "$packaged") >&2 || true
+fi
+
+# --- the unpacked program starts -------------------------------------------
+
+root=$work/root
+mkdir "$root"
+dpkg-deb -x "$deb" "$root"
+program=$root/$bin
+
+# A run path into the build tree would make the packaged program work here
+# and nowhere else; Debian wants none at all in /usr/bin.
+if runpath=$(readelf -d "$program" 2>/dev/null | grep -E 'R(UN)?PATH'); then
+    fail "packaged program carries a run path: $runpath"
+else
+    pass "packaged program has no run path"
+fi
+
+cd "$work"
+env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen "$program" >"$work/run.log" 2>&1 &
+pid=$!
+sleep 2
+# A crashed child stays a zombie until waited for, and kill -0 still finds it.
+state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || true)
+if [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]; then
+    pass "unpacked program still running after 2 s"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+else
+    status=0
+    wait "$pid" || status=$?
+    fail "unpacked program ended within 2 s (status $status):"
+    cat "$work/run.log" >&2
+fi
+pid=""
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "all package checks passed"
