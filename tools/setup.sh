@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libbenchmark-dev
           xvfb xauth xdotool xclip libxcb1-dev fonts-dejavu-core
-          dpkg-dev file desktop-file-utils appstream"
+          dpkg-dev file desktop-file-utils appstream
+          clang libclang-rt-14-dev llvm"
 
 missing=""
 for package in $packages; do

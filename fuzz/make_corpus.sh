@@ -1,0 +1,58 @@
+#!/bin/sh
+# Writes the seed corpus of fuzz_length_parser into corpus/length_parser/:
+# one file per seed, its first byte the locale index (0 C, 1 en_US, 2 ru_RU,
+# 3 de_DE, 4 fr_FR), then the text in UTF-8. The rejected texts go in under
+# every locale, the accepted ones under the locales whose separators they use.
+set -eu
+cd "$(dirname "$0")"
+out=corpus/length_parser
+rm -rf "$out"
+mkdir -p "$out"
+
+locales="C en_US ru_RU de_DE fr_FR"
+
+# seed LOCALE_INDEX LOCALE NAME TEXT: TEXT is a printf format, so characters
+# beyond ASCII are spelled as their UTF-8 bytes and stay visible here.
+seed()
+{
+    # shellcheck disable=SC2059
+    printf "\\$(printf '%03o' "$1")$4" >"$out/$2-$3"
+}
+
+everywhere()
+{
+    index=0
+    for locale in $locales; do
+        seed "$index" "$locale" "$1" "$2"
+        index=$((index + 1))
+    done
+}
+
+everywhere empty ''
+everywhere blanks '   '
+everywhere letters 'abc'
+everywhere lone-minus '-'
+everywhere lone-plus '+'
+everywhere huge-exponent '1e400'
+everywhere nan 'NaN'
+everywhere inf 'inf'
+everywhere infinity-sign '\342\210\236'
+everywhere unicode-minus '\342\210\2225'
+everywhere arabic-indic-digits '\331\241\331\242'
+everywhere above-limit '1000001'
+everywhere int32-max '2147483647'
+everywhere above-int32 '2147483648'
+everywhere int32-min '-2147483648'
+everywhere below-int32 '-2147483649'
+
+everywhere preset '16'
+everywhere blanks-around ' 12 '
+everywhere exponent '1e1'
+seed 0 C point-decimals '7.9'
+seed 1 en_US point-decimals '7.9'
+seed 2 ru_RU comma-decimals '7,9'
+seed 3 de_DE comma-decimals '7,9'
+seed 4 fr_FR comma-decimals '7,9'
+seed 2 ru_RU no-break-space-groups '1\302\240234'
+seed 4 fr_FR narrow-no-break-space-groups '1\342\200\257234'
+seed 3 de_DE groups-and-decimals '1.000,75'
