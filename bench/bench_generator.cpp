@@ -1,0 +1,101 @@
+#include "passwordgenerator.h"
+#include "randomsource.h"
+#include "systementropy.h"
+#include "systemrandomsource.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <vector>
+
+using quillmark::PasswordOptions;
+
+namespace {
+
+constexpr PasswordOptions symbolsMode{false, true, true};
+constexpr PasswordOptions digitsWithoutFive{true, false, false, 5};
+constexpr qint32 longLength = 1'000'000;
+
+// Passes values through unchanged and counts them, to learn how many the
+// core takes for a password.
+class CountingSource final : public quillmark::RandomSource
+{
+public:
+    explicit CountingSource(quillmark::RandomSource &inner)
+        : m_inner(inner)
+    {
+    }
+
+    int next() override
+    {
+        ++m_count;
+        return m_inner.next();
+    }
+
+    std::size_t count() const { return m_count; }
+
+private:
+    quillmark::RandomSource &m_inner;
+    std::size_t m_count = 0;
+};
+
+// A new source for every password, as the window makes one per press, so
+// the first block's system call is part of the cost.
+void makePassword(benchmark::State &state, PasswordOptions options)
+{
+    const auto length = static_cast<qint32>(state.range(0));
+    for (auto _ : state) {
+        quillmark::SystemRandomSource source;
+        QString password = quillmark::makePassword(source, length, options);
+        benchmark::DoNotOptimize(password.constData());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * length);
+}
+
+// The kernel's share alone: the bytes a long symbols-mode password consumes,
+// fetched in one call.
+void systemEntropy(benchmark::State &state, std::size_t values)
+{
+    std::vector<std::byte> bytes(values * 2);
+    for (auto _ : state) {
+        quillmark::fillFromSystemEntropy(bytes);
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+    state.counters["values"] = static_cast<double>(values);
+}
+
+std::size_t valuesForLongSymbolsPassword()
+{
+    quillmark::SystemRandomSource system;
+    CountingSource counting(system);
+    benchmark::DoNotOptimize(quillmark::makePassword(counting, longLength, symbolsMode).constData());
+    return counting.count();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    benchmark::RegisterBenchmark("makePassword/symbols", makePassword, symbolsMode)
+        ->Arg(16)
+        ->Arg(longLength)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("makePassword/digitsWithout5", makePassword, digitsWithoutFive)
+        ->Arg(16)
+        ->Arg(longLength)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("fillFromSystemEntropy/symbols1000000", systemEntropy,
+                                 valuesForLongSymbolsPassword())
+        ->Unit(benchmark::kMicrosecond);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
