@@ -5,7 +5,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libbenchmark-dev
-          xvfb xauth xdotool xclip libxcb1-dev fonts-dejavu-core
+          xvfb xauth xdotool xclip libxcb1-dev fonts-dejavu-core strace
           dpkg-dev file desktop-file-utils appstream
           clang libclang-rt-14-dev llvm"
 

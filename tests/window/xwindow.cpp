@@ -12,6 +12,11 @@
 //       its own. The tests run without a window manager, and this xdotool
 //       can only destroy the window or kill its client.
 //
+//   quillmark_xwindow pixels WINDOW-ID
+//       prints the window's size and a hash of its pixels, as
+//       "WIDTHxHEIGHT HASH", so two starts can be compared for the same look
+//       without an image tool.
+//
 // WINDOW-ID is decimal or 0x-prefixed hex.
 
 #include <xcb/xcb.h>
@@ -112,12 +117,66 @@ int closeWindow(xcb_connection_t *connection, xcb_window_t window)
     return 0;
 }
 
+// FNV-1a, 64 bits: only equality matters, not strength.
+std::uint64_t hashBytes(const std::uint8_t *bytes, std::size_t size, std::uint64_t hash)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+int printPixels(xcb_connection_t *connection, xcb_window_t window)
+{
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    if (!geometry)
+        return fail("cannot read the window's geometry");
+    const std::uint16_t width = geometry->width;
+    const std::uint16_t height = geometry->height;
+    const std::uint8_t depth = geometry->depth;
+    std::free(geometry);
+
+    xcb_generic_error_t *error = nullptr;
+    xcb_get_image_reply_t *image = xcb_get_image_reply(
+        connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0u), &error);
+    if (!image) {
+        const int code = error ? error->error_code : 0;
+        std::free(error);
+        return fail("the X server gave no image of the window (error " + std::to_string(code) + ")");
+    }
+
+    int bitsPerPixel = 0;
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem; xcb_format_next(&formats)) {
+        if (formats.data->depth == depth)
+            bitsPerPixel = formats.data->bits_per_pixel;
+    }
+
+    const std::uint8_t *data = xcb_get_image_data(image);
+    const auto size = std::size_t(xcb_get_image_data_length(image));
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    if (depth == 24 && bitsPerPixel == 32) {
+        // The fourth byte of each pixel is padding the server need not clear.
+        for (std::size_t at = 0; at + 4 <= size; at += 4) {
+            const std::uint8_t pixel[3] = {data[at], data[at + 1], data[at + 2]};
+            hash = hashBytes(pixel, 3, hash);
+        }
+    } else {
+        hash = hashBytes(data, size, hash);
+    }
+    std::free(image);
+    std::printf("%ux%u %016llx\n", unsigned(width), unsigned(height), static_cast<unsigned long long>(hash));
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 3 || (std::strcmp(argv[1], "title") != 0 && std::strcmp(argv[1], "close") != 0))
-        return fail("usage: quillmark_xwindow title|close WINDOW-ID");
+    const std::string command = argc == 3 ? argv[1] : "";
+    if (command != "title" && command != "close" && command != "pixels")
+        return fail("usage: quillmark_xwindow title|close|pixels WINDOW-ID");
 
     errno = 0;
     char *end = nullptr;
@@ -131,7 +190,9 @@ int main(int argc, char **argv)
         xcb_disconnect(connection);
         return fail("cannot connect to the X display");
     }
-    const int status = std::strcmp(argv[1], "title") == 0 ? printTitle(connection, window) : closeWindow(connection, window);
+    const int status = command == "title" ? printTitle(connection, window)
+                       : command == "close" ? closeWindow(connection, window)
+                                            : printPixels(connection, window);
     xcb_disconnect(connection);
     return status;
 }
