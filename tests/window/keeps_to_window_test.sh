@@ -53,6 +53,8 @@ session_program_env=(
     XDG_STATE_HOME="$session_dir/state"
     XDG_RUNTIME_DIR="$session_dir/runtime"
     TMPDIR="$session_dir/tmp"
+    # LeakSanitizer cannot run under ptrace; the other window tests check leaks.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 )
 session_program_cwd=$session_dir/cwd
 session_program_prefix=(strace -f -e trace=network -o "$session_dir/strace.log")

@@ -59,7 +59,7 @@ bool readProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t 
     const bool found = reply->type == type && reply->format == format;
     if (found)
         value.assign(static_cast<const char *>(xcb_get_property_value(reply)),
-                     std::size_t(xcb_get_property_value_length(reply)) * (format / 8));
+                     std::size_t(xcb_get_property_value_length(reply)));
     std::free(reply);
     return found;
 }
