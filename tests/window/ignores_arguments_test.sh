@@ -16,12 +16,7 @@ source "$(dirname "$0")/window_session.sh" || exit 1
 
 program=${1:-}
 session_xwindow=${2:-}
-
-trap session_cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-session_dir=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-arguments.XXXXXX") || session_fail "cannot make a temporary directory"
+session_begin ignores_arguments
 
 readonly hostile=(-platform nonexistent -reverse -style windows -geometry 10x10+0+0 --help -session x)
 

@@ -16,12 +16,7 @@ source "$(dirname "$0")/window_session.sh" || exit 1
 
 program=${1:-}
 session_xwindow=${2:-}
-
-trap session_cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-session_dir=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-keeps.XXXXXX") || session_fail "cannot make a temporary directory"
+session_begin keeps_to_window
 
 session_step "check tools"
 session_need Xvfb xdotool xclip timeout strace

@@ -48,6 +48,17 @@ readonly session_title="Генератор паролей"
 readonly session_design_width=303
 readonly session_design_height=440
 
+# Starts the one session of a test: its name, a private directory, and the
+# traps that end Xvfb and the program on every way out.
+session_begin()
+{
+    session_name=$1
+    trap session_cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    session_dir=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-$1.XXXXXX") || session_fail "cannot make a temporary directory"
+}
+
 session_fail()
 {
     echo "$session_name: FAILED at step '$session_current_step': $*" >&2
