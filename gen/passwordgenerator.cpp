@@ -2,10 +2,17 @@
 
 #include "lengthparser.h"
 #include "random.h"
+#include "systementropy.h"
+#include "systemrandomsource.h"
 
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <span>
 
 namespace quillmark {
 
@@ -19,14 +26,19 @@ constexpr int lastSymbolCode = 57;
 constexpr char16_t symbolTable[] = u"/*+-_";
 
 // Letter codes 1 to 26 are a to z, 27 to 52 are A to Z.
-QChar letterForCode(int code)
+constexpr char16_t letterForCode(int code)
 {
-    return code <= 26 ? QChar(u'a' + code - 1) : QChar(u'A' + code - 27);
+    return code <= 26 ? char16_t(u'a' + code - 1) : char16_t(u'A' + code - 27);
 }
 
-QChar symbolForCode(int code)
+constexpr char16_t symbolForCode(int code)
 {
-    return QChar(symbolTable[code - firstSymbolCode]);
+    return symbolTable[code - firstSymbolCode];
+}
+
+int lastCategoryOf(const PasswordOptions &options)
+{
+    return !options.useLetters ? Digit : !options.useSymbols ? Letter : Symbol;
 }
 
 class PositionDrawer
@@ -34,7 +46,7 @@ class PositionDrawer
 public:
     PositionDrawer(RandomSource &source, const PasswordOptions &options)
         : m_source(source)
-        , m_lastCategory(!options.useLetters ? Digit : !options.useSymbols ? Letter : Symbol)
+        , m_lastCategory(lastCategoryOf(options))
         , m_excludeDigit(options.excludeDigit)
         , m_excludedDigit(options.excludedDigit)
     {
@@ -68,15 +80,177 @@ private:
     const int m_excludedDigit;
 };
 
+// The draws of PositionDrawer, made on the kernel source's values in batches:
+// calling random() for each of the ten or so values a symbols-mode position
+// consumes costs far more than the kernel takes to make them. Each value of a
+// batch is first marked with the draws that would accept it, by random()'s
+// rule: the draw's range and exclusion apply to the value modulo 10 (digits,
+// categories) or 100 (letters, symbols), and only below the last whole run of
+// that modulus in the source's range. Every draw then skips straight to the
+// next value marked for it, consuming the ones before it as random() would.
+class BatchDrawer
+{
+public:
+    BatchDrawer(SystemRandomSource &source, const PasswordOptions &options)
+        : m_source(source)
+        , m_lastCategory(lastCategoryOf(options))
+        , m_excludedDigit(options.excludeDigit && options.excludedDigit >= 0 && options.excludedDigit <= 9
+                              ? std::int8_t(options.excludedDigit)
+                              : noDigit)
+    {
+    }
+
+    ~BatchDrawer()
+    {
+        wipe(std::as_writable_bytes(std::span(m_marks)));
+        wipe(std::as_writable_bytes(std::span(m_hundreds)));
+        wipe(std::as_writable_bytes(std::span(m_units)));
+        wipe(std::as_writable_bytes(std::span(m_counted)));
+    }
+
+    BatchDrawer(const BatchDrawer &) = delete;
+    BatchDrawer &operator=(const BatchDrawer &) = delete;
+
+    // Fills out, then hands back to the source the values that are still unused.
+    void draw(std::span<QChar> out)
+    {
+        std::size_t next = 0;
+        for (QChar &character : out) {
+            int category = Digit;
+            if (m_lastCategory != Digit) {
+                const Found found = find(categoryBit, next);
+                category = found.marks >> unitShift;
+                next = found.index + 1;
+            }
+            const std::size_t index = find(category, next).index;
+            character = characters[category][m_hundreds[index]];
+            next = index + 1;
+        }
+        m_source.skip(next);
+    }
+
+private:
+    // No unit digit equals it, as no value equals an exclusion outside 0 to 9.
+    static constexpr std::int8_t noDigit = 10;
+    // Bit 0 marks a value the category draw accepts, and then the bits from
+    // unitShift on hold the category it gives; bit c marks a value that the
+    // character draw of category c accepts.
+    static constexpr int categoryBit = 0;
+    static constexpr int unitShift = 4;
+    static constexpr std::size_t batchValues = 256;
+    // Eight zero marks past the last value let find() read whole words.
+    static constexpr std::size_t markSlack = 8;
+
+    static constexpr int wholeRunsBelow(int modulus)
+    {
+        constexpr int sourceRange = RandomSource::maxValue + 1;
+        return sourceRange - sourceRange % modulus;
+    }
+
+    // The character of each category for an accepted value modulo 100.
+    static constexpr auto characters = [] {
+        std::array<std::array<QChar, 100>, Symbol + 1> table{};
+        for (int code = 0; code < 100; ++code) {
+            table[Digit][code] = char16_t(u'0' + code % 10);
+            if (code >= 1 && code <= lastLetterCode)
+                table[Letter][code] = letterForCode(code);
+            if (code >= firstSymbolCode && code <= lastSymbolCode)
+                table[Symbol][code] = symbolForCode(code);
+        }
+        return table;
+    }();
+
+    struct Found
+    {
+        std::size_t index;
+        std::uint8_t marks; // all marks of the value at index
+    };
+
+    // The first value from next on that carries the mark bit, in this batch
+    // or, when it has none, in the batches after it; the values passed over
+    // are consumed.
+    Found find(int bit, std::size_t next)
+    {
+        constexpr std::uint64_t everyByte = 0x0101'0101'0101'0101u;
+        for (;;) {
+            if (next >= m_values.size() / 2)
+                next = startBatch();
+            std::uint64_t word;
+            std::memcpy(&word, m_marks.data() + next, sizeof word);
+            const std::uint64_t hits = word & everyByte << bit;
+            if (hits != 0) {
+                const int skipped = std::endian::native == std::endian::little ? std::countr_zero(hits)
+                                                                               : std::countl_zero(hits);
+                const int byteShift = std::endian::native == std::endian::little ? skipped & ~7 : 56 - (skipped & ~7);
+                return {next + std::size_t(skipped / 8), std::uint8_t(word >> byteShift)};
+            }
+            next += sizeof word;
+        }
+    }
+
+    // Consumes the values marked so far, marks the next batch of them and
+    // returns the index to go on from. Batches much smaller than a block keep
+    // a short password from marking values it never reaches. The work is split
+    // so that the compiler can vectorise each half at its natural width: the
+    // remainders need sixteen bits, the tests on them only eight.
+    std::size_t startBatch()
+    {
+        m_source.skip(m_values.size() / 2);
+        m_values = {}; // stays empty if the kernel fails
+        const std::span<const std::byte> pending = m_source.pendingValues();
+        m_values = pending.first(std::min(pending.size(), 2 * batchValues));
+        const std::size_t count = m_values.size() / 2;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto value = std::uint16_t(SystemRandomSource::valueAt(m_values, i));
+            const auto hundred = std::uint16_t(value % 100u);
+            m_hundreds[i] = std::uint8_t(hundred);
+            m_units[i] = std::uint8_t(hundred % 10u);
+            m_counted[i] = std::uint8_t((value < wholeRunsBelow(10)) + (value < wholeRunsBelow(100)));
+        }
+        const auto lastCategory = std::int8_t(m_lastCategory);
+        const std::int8_t excludedDigit = m_excludedDigit;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto hundred = std::int8_t(m_hundreds[i]);
+            const auto unit = std::int8_t(m_units[i]);
+            const bool tens = m_counted[i] >= 1;
+            const bool hundreds = m_counted[i] >= 2;
+            const bool category = tens & (unit >= 1) & (unit <= lastCategory);
+            m_marks[i] = std::uint8_t((category ? 1 << categoryBit | unit << unitShift : 0)
+                                      | (tens & (unit != excludedDigit) ? 1 << Digit : 0)
+                                      | (hundreds & (hundred >= 1) & (hundred <= lastLetterCode) ? 1 << Letter : 0)
+                                      | (hundreds & (hundred >= firstSymbolCode) & (hundred <= lastSymbolCode)
+                                             ? 1 << Symbol
+                                             : 0));
+        }
+        std::fill_n(m_marks.begin() + std::ptrdiff_t(count), markSlack, std::uint8_t(0));
+        return 0;
+    }
+
+    SystemRandomSource &m_source;
+    const int m_lastCategory;
+    const std::int8_t m_excludedDigit;
+    std::span<const std::byte> m_values; // the batch being drawn from
+    std::array<std::uint8_t, batchValues + markSlack> m_marks{};
+    std::array<std::uint8_t, batchValues> m_hundreds{};
+    // Per value: its remainder modulo 10, and for how many of the moduli it
+    // lies below the last whole run (2 below 32700, 1 below 32760, else 0).
+    std::array<std::uint8_t, batchValues> m_units{};
+    std::array<std::uint8_t, batchValues> m_counted{};
+};
+
 } // namespace
 
 QString makePassword(RandomSource &source, qint32 length, const PasswordOptions &options)
 {
-    PositionDrawer drawer(source, options);
-    QString password;
-    password.reserve(std::max(length, 0));
-    for (qint32 i = 0; i < length; ++i)
-        password.append(drawer.draw());
+    QString password(std::max(length, 0), Qt::Uninitialized);
+    const std::span<QChar> out(password.data(), std::size_t(password.size()));
+    if (auto *system = dynamic_cast<SystemRandomSource *>(&source)) {
+        BatchDrawer(*system, options).draw(out);
+    } else {
+        PositionDrawer drawer(source, options);
+        for (QChar &character : out)
+            character = drawer.draw();
+    }
     return password;
 }
 

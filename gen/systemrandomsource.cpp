@@ -11,20 +11,36 @@ SystemRandomSource::~SystemRandomSource()
 
 int SystemRandomSource::next()
 {
-    if (m_position == m_block.size())
+    if (m_position >= m_block.size())
         refill();
-    const auto low = std::to_integer<unsigned>(m_block[m_position]);
-    const auto high = std::to_integer<unsigned>(m_block[m_position + 1]);
+    const int value = valueAt(m_block, m_position / 2);
     m_position += 2;
-    // Two bytes give 16 uniform bits; dropping the top one leaves 0..32767.
-    return static_cast<int>((high << 8 | low) & unsigned(maxValue));
+    return value;
 }
 
+std::span<const std::byte> SystemRandomSource::pendingValues()
+{
+    if (m_position >= m_block.size())
+        refill();
+    return std::span(m_block).subspan(m_position);
+}
+
+void SystemRandomSource::skip(std::size_t count)
+{
+    m_position += 2 * count;
+}
+
+// The kernel's bytes overwrite the used ones; zeros do only when it fails,
+// which keeps a long password from paying for a wipe of every block.
 void SystemRandomSource::refill()
 {
-    wipe(m_block);
     m_position = m_block.size();
-    fillFromSystemEntropy(m_block);
+    try {
+        fillFromSystemEntropy(m_block);
+    } catch (...) {
+        wipe(m_block);
+        throw;
+    }
     m_position = 0;
 }
 
