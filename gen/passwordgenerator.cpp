@@ -215,12 +215,11 @@ private:
             const bool tens = m_counted[i] >= 1;
             const bool hundreds = m_counted[i] >= 2;
             const bool category = tens & (unit >= 1) & (unit <= lastCategory);
-            m_marks[i] = std::uint8_t((category ? 1 << categoryBit | unit << unitShift : 0)
-                                      | (tens & (unit != excludedDigit) ? 1 << Digit : 0)
-                                      | (hundreds & (hundred >= 1) & (hundred <= lastLetterCode) ? 1 << Letter : 0)
-                                      | (hundreds & (hundred >= firstSymbolCode) & (hundred <= lastSymbolCode)
-                                             ? 1 << Symbol
-                                             : 0));
+            const bool digit = tens & (unit != excludedDigit);
+            const bool letter = hundreds & (hundred >= 1) & (hundred <= lastLetterCode);
+            const bool symbol = hundreds & (hundred >= firstSymbolCode) & (hundred <= lastSymbolCode);
+            m_marks[i] = std::uint8_t((category ? 1 << categoryBit | unit << unitShift : 0) | (digit ? 1 << Digit : 0)
+                                      | (letter ? 1 << Letter : 0) | (symbol ? 1 << Symbol : 0));
         }
         std::fill_n(m_marks.begin() + std::ptrdiff_t(count), markSlack, std::uint8_t(0));
         return 0;
