@@ -5,7 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
+#include <string>
 #include <vector>
 
 using quillmark::PasswordOptions;
@@ -54,19 +57,25 @@ void makePassword(benchmark::State &state, PasswordOptions options)
 }
 
 // The kernel's share alone: the bytes a long symbols-mode password consumes,
-// fetched in one call.
-void systemEntropy(benchmark::State &state, std::size_t values)
+// fetched in calls of callSize bytes into one buffer of that size.
+void systemEntropy(benchmark::State &state, std::size_t values, std::size_t callSize)
 {
-    std::vector<std::byte> bytes(values * 2);
+    const std::size_t total = values * 2;
+    std::vector<std::byte> buffer(std::min(callSize, total));
     for (auto _ : state) {
-        quillmark::fillFromSystemEntropy(bytes);
-        benchmark::DoNotOptimize(bytes.data());
-        benchmark::ClobberMemory();
+        for (std::size_t fetched = 0; fetched < total; fetched += buffer.size()) {
+            quillmark::fillFromSystemEntropy(std::span(buffer).first(std::min(buffer.size(), total - fetched)));
+            benchmark::DoNotOptimize(buffer.data());
+            benchmark::ClobberMemory();
+        }
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
-    state.counters["values"] = static_cast<double>(values);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(total));
+    // A label, not a counter: the CSV output wants every counter in every row.
+    state.SetLabel(std::to_string(values) + " values");
 }
 
+// Through the decorator makePassword takes its value-by-value path, which
+// consumes exactly the values the kernel source's own path does.
 std::size_t valuesForLongSymbolsPassword()
 {
     quillmark::SystemRandomSource system;
@@ -91,8 +100,12 @@ int main(int argc, char **argv)
         ->Arg(16)
         ->Arg(longLength)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("fillFromSystemEntropy/symbols1000000", systemEntropy,
-                                 valuesForLongSymbolsPassword())
+    const std::size_t values = valuesForLongSymbolsPassword();
+    benchmark::RegisterBenchmark("fillFromSystemEntropy/symbols1000000", systemEntropy, values, 2 * values)
+        ->Unit(benchmark::kMicrosecond);
+    // The same bytes in the calls the source makes, one block each.
+    benchmark::RegisterBenchmark("fillFromSystemEntropy/symbols1000000/blocks", systemEntropy, values,
+                                 2 * quillmark::SystemRandomSource::blockValues)
         ->Unit(benchmark::kMicrosecond);
 
     benchmark::RunSpecifiedBenchmarks();
