@@ -49,8 +49,8 @@ void makePassword(benchmark::State &state, PasswordOptions options)
     const auto length = static_cast<qint32>(state.range(0));
     for (auto _ : state) {
         quillmark::SystemRandomSource source;
-        QString password = quillmark::makePassword(source, length, options);
-        benchmark::DoNotOptimize(password.constData());
+        quillmark::PasswordBuffer password = quillmark::makePassword(source, length, options);
+        benchmark::DoNotOptimize(password.view().data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * length);
@@ -80,7 +80,7 @@ std::size_t valuesForLongSymbolsPassword()
 {
     quillmark::SystemRandomSource system;
     CountingSource counting(system);
-    benchmark::DoNotOptimize(quillmark::makePassword(counting, longLength, symbolsMode).constData());
+    benchmark::DoNotOptimize(quillmark::makePassword(counting, longLength, symbolsMode).view().data());
     return counting.count();
 }
 

@@ -259,10 +259,10 @@ private:
 
 } // namespace
 
-QString makePassword(RandomSource &source, qint32 length, const PasswordOptions &options)
+PasswordBuffer makePassword(RandomSource &source, qint32 length, const PasswordOptions &options)
 {
-    QString password(std::max(length, 0), Qt::Uninitialized);
-    const std::span<QChar> out(password.data(), std::size_t(password.size()));
+    PasswordBuffer password(std::size_t(std::max(length, 0)));
+    const std::span<QChar> out = password.characters();
     if (auto *system = dynamic_cast<SystemRandomSource *>(&source)) {
         BatchDrawer(*system, options).draw(out);
     } else {

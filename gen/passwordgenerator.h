@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "passwordbuffer.h"
+
 #include <QtGlobal>
 
 class QLocale;
+class QString;
 
 namespace quillmark {
 
@@ -20,8 +22,8 @@ struct PasswordOptions
 
 struct GeneratedPassword
 {
-    qint32 length = 0; // the length read from the text; may be zero or negative
-    QString text;      // empty unless length >= 1
+    qint32 length = 0;     // the length read from the text; may be zero or negative
+    PasswordBuffer text;   // empty unless length >= 1
 };
 
 // One press: reads the length from lengthText under locale, then draws every
@@ -31,6 +33,6 @@ GeneratedPassword generatePassword(RandomSource &source, const QString &lengthTe
                                    const QLocale &locale, const PasswordOptions &options);
 
 // The position loop alone, for a length already read.
-QString makePassword(RandomSource &source, qint32 length, const PasswordOptions &options);
+PasswordBuffer makePassword(RandomSource &source, qint32 length, const PasswordOptions &options);
 
 } // namespace quillmark

@@ -12,6 +12,7 @@ using quillmark::GeneratedPassword;
 using quillmark::GenerationError;
 using quillmark::generatePassword;
 using quillmark::makePassword;
+using quillmark::PasswordBuffer;
 using quillmark::PasswordOptions;
 
 Q_DECLARE_METATYPE(PasswordOptions)
@@ -94,7 +95,7 @@ void TestPasswordGenerator::drawsInOrder()
     QFETCH(QString, expected);
 
     ScriptedSource source(script);
-    QCOMPARE(makePassword(source, qint32(expected.size()), opts), expected);
+    QCOMPARE(makePassword(source, qint32(expected.size()), opts).view(), expected);
     QCOMPARE(source.consumed(), script.size());
 }
 
@@ -122,7 +123,8 @@ void TestPasswordGenerator::alphabetOfEachMode()
     QFETCH(QString, alphabet);
 
     SeededSource source;
-    const QString password = makePassword(source, 20000, opts);
+    const PasswordBuffer buffer = makePassword(source, 20000, opts);
+    const QStringView password = buffer.view();
     QCOMPARE(password.size(), 20000);
     for (const QChar c : password)
         QVERIFY2(alphabet.contains(c), qPrintable(QStringLiteral("unexpected %1").arg(c)));
@@ -158,7 +160,8 @@ void TestPasswordGenerator::categoriesShareEqually()
     constexpr int length = 1'000'000;
     SeededSource source;
     std::map<QChar, int> counts;
-    for (const QChar c : makePassword(source, length, opts))
+    const PasswordBuffer password = makePassword(source, length, opts);
+    for (const QChar c : password.view())
         ++counts[c];
 
     const auto check = [&](const QString &alphabet, double chance) {
@@ -205,7 +208,7 @@ void TestPasswordGenerator::lengthFromText()
     const GeneratedPassword result =
         generatePassword(source, text, QLocale(QLocale::English), options(false, true, true));
     QCOMPARE(result.length, length);
-    QCOMPARE(result.text.size(), characters);
+    QCOMPARE(result.text.view().size(), characters);
 }
 
 void TestPasswordGenerator::rejectedLengthDrawsNothing()

@@ -232,7 +232,7 @@ void MyForm::button1_Click()
     SystemRandomSource source;
     const GeneratedPassword password = generatePassword(source, textBox1->text(), QLocale(), options);
     sizeSim = password.length;
-    textBox2->setPlainText(password.text);
+    textBox2->setPlainText(password.text.view().toString());
 }
 
 void MyForm::textBox2_TextChanged() {}

@@ -156,16 +156,16 @@ void TestSystemSourcePasswords::sameAsDrawingThroughRandom()
     kernel.served = 0;
     ValueList reference(kernel.bytes);
 
-    const QString expectedFirst = quillmark::makePassword(reference, length, opts);
-    const QString expectedSecond = quillmark::makePassword(reference, length / 3 + 5, opts);
+    const QString expectedFirst = quillmark::makePassword(reference, length, opts).view().toString();
+    const QString expectedSecond = quillmark::makePassword(reference, length / 3 + 5, opts).view().toString();
     std::vector<int> expectedAfter(5);
     for (int &value : expectedAfter)
         value = reference.next();
 
     const Armed armed;
     quillmark::SystemRandomSource source;
-    QCOMPARE(quillmark::makePassword(source, length, opts), expectedFirst);
-    QCOMPARE(quillmark::makePassword(source, length / 3 + 5, opts), expectedSecond);
+    QCOMPARE(quillmark::makePassword(source, length, opts).view(), expectedFirst);
+    QCOMPARE(quillmark::makePassword(source, length / 3 + 5, opts).view(), expectedSecond);
     for (const int value : expectedAfter)
         QCOMPARE(source.next(), value);
 }
