@@ -1,0 +1,10 @@
+// Quillmark's own start-up and window, ended after the window's first paint,
+// so that a timed run stops where the user first sees the window.
+#include "application.h"
+#include "firstpaintquit.h"
+#include "myform.h"
+
+int main()
+{
+    return quillmark::runApplication([](quillmark::MyForm &window) { new quillmark::startup::FirstPaintQuit(window); });
+}
