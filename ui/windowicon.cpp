@@ -1,9 +1,11 @@
 #include "windowicon.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QtEndian>
 
@@ -60,7 +62,13 @@ QIcon iconFromIco(const QByteArray &ico)
     const QByteArray png = ico.mid(offset, length);
     if (!png.startsWith(QByteArray::fromRawData(pngSignature, sizeof pngSignature - 1)))
         rejectIcon("рисунок должен храниться в формате PNG");
-    const QImage picture = QImage::fromData(png, "PNG");
+    QBuffer buffer;
+    buffer.setData(png);
+    // Only the built-in PNG reader: format probing would load every image
+    // plugin, which costs the window's start-up time and memory.
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage picture = reader.read();
     if (picture.isNull() || picture.width() != pictureSide || picture.height() != pictureSide
         || !picture.hasAlphaChannel())
         rejectIcon("рисунок PNG не читается или не 256 на 256 точек с прозрачностью");
