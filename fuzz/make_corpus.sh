@@ -1,6 +1,6 @@
 #!/bin/sh
-# Writes the seed corpus of fuzz_length_parser into corpus/length_parser/:
-# one file per seed, its first byte the locale index (0 C, 1 en_US, 2 ru_RU,
+# Writes the starting inputs of fuzz_length_parser into corpus/length_parser/:
+# one file per input, its first byte the locale index (0 C, 1 en_US, 2 ru_RU,
 # 3 de_DE, 4 fr_FR), then the text in UTF-8. The rejected texts go in under
 # every locale, the accepted ones under the locales whose separators they use.
 set -eu

@@ -103,12 +103,6 @@ struct Batch
     std::array<std::uint8_t, batchValues> counted{};
 };
 
-constexpr int wholeRunsBelow(int modulus)
-{
-    constexpr int sourceRange = RandomSource::maxValue + 1;
-    return sourceRange - sourceRange % modulus;
-}
-
 // Marking is about half the work per value, and AVX2 takes twice as many
 // values per instruction as the baseline x86-64 set; where the toolchain can
 // pick a copy of a function for the processor when the program loads, mark()

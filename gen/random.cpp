@@ -10,7 +10,6 @@ namespace quillmark {
 namespace {
 
 constexpr int upperBoundCap = 32000;
-constexpr int sourceRange = RandomSource::maxValue + 1;
 constexpr int noModulus = 0;
 
 int modulusFor(int before)
@@ -22,16 +21,13 @@ int modulusFor(int before)
     return noModulus;
 }
 
-// v mod m is exactly uniform only when v comes from whole blocks of m values,
-// so the incomplete last block of the source's range is drawn again.
 int drawBelow(RandomSource &source, int modulus)
 {
     if (modulus == noModulus)
         return source.next();
-    const int acceptedLimit = sourceRange - sourceRange % modulus;
     for (;;) {
         const int value = source.next();
-        if (value < acceptedLimit)
+        if (value < wholeRunsBelow(modulus))
             return value % modulus;
     }
 }

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang into build-fuzz/, fuzzes the length
-# parser for SECONDS (default 60) starting from a copy of the seed corpus,
+# reader for SECONDS (default 60), starting from a copy of the committed inputs,
 # then runs it once over ten-million-character inputs. A crash, leak, hang,
 # sanitizer report or broken contract exits non-zero; the input that did it
 # is kept in build-fuzz/artifacts/.

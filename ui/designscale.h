@@ -18,9 +18,7 @@ class DesignScale
 public:
     explicit DesignScale(const QFont &font);
 
-    QPoint point(int x, int y) const;
     QSize size(int width, int height) const;
-    QSizeF factor() const { return m_factor; }
 
     // A control of fixed size.
     void place(QWidget *control, int x, int y, int width, int height) const;
@@ -28,6 +26,8 @@ public:
     void placeAutoSized(QWidget *control, const QString &caption, int x, int y) const;
 
 private:
+    QPoint point(int x, int y) const;
+
     QSizeF m_factor;
 };
 
