@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QEventLoop>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -15,6 +17,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -110,6 +113,7 @@ private slots:
     void pressAtInitialLengthLeavesOutputEmpty();
     void pressReplacesOutputWithoutUndo();
     void outputBoxWrapsAndTakesPlainText();
+    void outputBoxDrawsEveryCharacterOnItsOwn();
 
     void badLengthShowsDialogAndContinues();
     void quitInFailureDialogEndsEventLoop();
@@ -453,6 +457,28 @@ void TestMyForm::outputBoxWrapsAndTakesPlainText()
     QTest::keyClick(form->textBox2, Qt::Key_Tab);
     QCOMPARE(form->textBox2->toPlainText(), QStringLiteral("bold text"));
     QCOMPARE(QApplication::focusWidget(), form->checkBox1);
+}
+
+void TestMyForm::outputBoxDrawsEveryCharacterOnItsOwn()
+{
+    // Letters that a shaping font joins into ligatures or kerns together.
+    const QString password = QStringLiteral("ffiflToAVWaffle");
+    form->textBox2->setPlainText(password);
+    const QTextBlock block = form->textBox2->document()->firstBlock();
+    form->textBox2->document()->documentLayout()->blockBoundingRect(block);
+    QCOMPARE(block.layout()->lineCount(), 1);
+    const QTextLine line = block.layout()->lineAt(0);
+
+    qsizetype glyphs = 0;
+    for (const QGlyphRun &run : line.glyphRuns())
+        glyphs += run.glyphIndexes().size();
+    QCOMPARE(glyphs, password.size());
+
+    const QFontMetricsF metrics(form->textBox2->font());
+    qreal separateAdvances = 0;
+    for (const QChar character : password)
+        separateAdvances += metrics.horizontalAdvance(character);
+    QCOMPARE(line.naturalTextWidth(), separateAdvances);
 }
 
 void TestMyForm::badLengthShowsDialogAndContinues()

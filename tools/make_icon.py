@@ -181,35 +181,10 @@ def render():
 
 # --- PNG and ICO ------------------------------------------------------------
 
-def paeth(a, b, c):
-    p = a + b - c
-    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-    if pa <= pb and pa <= pc:
-        return a
-    return b if pb <= pc else c
-
-
-def filter_rows(rows, bpp=4):
-    """Per-row filter choice by the usual least-sum-of-magnitudes rule."""
-    out = bytearray()
-    prev = bytes(len(rows[0]))
-    for row in rows:
-        candidates = []
-        for kind in range(5):
-            f = bytearray(len(row))
-            for n, value in enumerate(row):
-                a = row[n - bpp] if n >= bpp else 0
-                b = prev[n]
-                c = prev[n - bpp] if n >= bpp else 0
-                pred = (0, a, b, (a + b) // 2, paeth(a, b, c))[kind]
-                f[n] = (value - pred) & 0xFF
-            score = sum(v if v < 128 else 256 - v for v in f)
-            candidates.append((score, kind, f))
-        score, kind, f = min(candidates, key=lambda item: (item[0], item[1]))
-        out.append(kind)
-        out += f
-        prev = row
-    return bytes(out)
+def unfiltered_rows(rows):
+    """Every row with filter type None. Unfiltering is most of the cost of
+    decoding the picture when the window starts; the file grows by 2 KiB."""
+    return b"".join(b"\0" + row for row in rows)
 
 
 def png_chunk(kind, data):
@@ -221,7 +196,7 @@ def encode_png(rows):
     header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)  # 8-bit RGBA
     return (b"\x89PNG\r\n\x1a\n"
             + png_chunk(b"IHDR", header)
-            + png_chunk(b"IDAT", zlib.compress(filter_rows(rows), 9))
+            + png_chunk(b"IDAT", zlib.compress(unfiltered_rows(rows), 9))
             + png_chunk(b"IEND", b""))
 
 

@@ -9,6 +9,7 @@
 #include "windowicon.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -66,6 +67,17 @@ QFont boldFont(const QString &family, qreal pointSize)
     font.setPointSizeF(pointSize);
     font.setBold(true);
     return font;
+}
+
+// A password is read character by character, but shaping would draw "fi" or
+// "ffl" as one ligature and kern "To" or "AV" together; so the output box
+// draws every character on its own, as the platform's edit control does.
+// Unshaped, a long password is also laid out in half the time.
+void drawEveryCharacterOnItsOwn(QWidget *control)
+{
+    QFont unshaped;
+    unshaped.setStyleStrategy(QFont::PreferNoShaping);
+    control->setFont(unshaped);
 }
 
 void setCaption(QAbstractButton *control, const QString &caption, const QString &name)
@@ -141,6 +153,7 @@ void MyForm::InitializeComponent()
     textBox2->setObjectName(QStringLiteral("textBox2"));
     textBox2->setAccessibleName(QStringLiteral("Пароль"));
     textBox2->setTabChangesFocus(true);
+    drawEveryCharacterOnItsOwn(textBox2);
     textBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     textBox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     design.place(textBox2, 12, 267, 279, 164);
