@@ -102,12 +102,7 @@ picture_settled()
 }
 
 if ((filled)); then
-    session_step "click the preset 16"
-    session_click_preset_16
-    session_step "click 'Использовать буквы'"
-    session_click_letters
-    session_step "click 'Сгенерировать'"
-    session_click_generate
+    session_press_16_with_letters
 fi
 
 session_step "wait for the window to settle"

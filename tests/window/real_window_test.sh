@@ -64,14 +64,7 @@ check_password()
         session_fail "the password '$password' has no letter though letters are on"
 }
 
-session_step "click the preset 16"
-session_click_preset_16
-
-session_step "click 'Использовать буквы'"
-session_click_letters
-
-session_step "click 'Сгенерировать'"
-session_click_generate
+session_press_16_with_letters
 
 session_step "copy the first password"
 copy_output

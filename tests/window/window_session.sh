@@ -299,6 +299,17 @@ session_click_generate() { session_click $((12 * 2 + 279)) $((227 * 2 + 34)); }
 session_click_output() { session_click $((12 * 2 + 279)) $((267 * 2 + 164)); }
 session_click_symbols() { session_click $(((12 + 7) * 2)) $(((146 + 8) * 2)); }
 session_click_exclusion() { session_click $(((12 + 7) * 2)) $(((169 + 8) * 2)); }
+# A user's first password: 16 characters with letters, by three clicks.
+session_press_16_with_letters()
+{
+    session_step "click the preset 16"
+    session_click_preset_16
+    session_step "click 'Использовать буквы'"
+    session_click_letters
+    session_step "click 'Сгенерировать'"
+    session_click_generate
+}
+
 # The spin box's up arrow is in the upper half of its right edge.
 session_click_spin_up() { session_click $(((12 + 47 - 5) * 2)) $(((192 + 5) * 2)); }
 
