@@ -11,8 +11,6 @@
 set -u -o pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-session_name=screenshot
-session_dir=""
 # shellcheck source=tests/window/window_session.sh
 source "$root/tests/window/window_session.sh" || exit 1
 
@@ -49,11 +47,7 @@ if ! command -v import >/dev/null 2>&1; then
     fi
 fi
 
-trap session_cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-session_dir=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-screenshot.XXXXXX") || session_fail "cannot make a temporary directory"
+session_begin screenshot
 
 session_step "check tools"
 session_need Xvfb xdotool import convert compare timeout

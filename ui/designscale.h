@@ -4,8 +4,8 @@
 
 class QFont;
 class QPoint;
-class QRect;
 class QSize;
+class QString;
 class QWidget;
 
 namespace quillmark {

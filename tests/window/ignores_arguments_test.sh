@@ -9,8 +9,6 @@
 # Usage: ignores_arguments_test.sh QUILLMARK QUILLMARK_XWINDOW
 set -u -o pipefail
 
-session_name=ignores_arguments
-session_dir=""
 # shellcheck source=tests/window/window_session.sh
 source "$(dirname "$0")/window_session.sh" || exit 1
 

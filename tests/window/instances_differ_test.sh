@@ -9,11 +9,10 @@
 # Usage: instances_differ_test.sh QUILLMARK QUILLMARK_XWINDOW
 set -u -o pipefail
 
-session_name=instances_differ
-session_dir=""
 # shellcheck source=tests/window/window_session.sh
 source "$(dirname "$0")/window_session.sh" || exit 1
 
+session_name=instances_differ
 program=${1:-}
 session_xwindow=${2:-}
 root=""

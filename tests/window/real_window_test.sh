@@ -5,8 +5,6 @@
 # Usage: real_window_test.sh QUILLMARK QUILLMARK_XWINDOW
 set -u -o pipefail
 
-session_name=real_window
-session_dir=""
 # shellcheck source=tests/window/window_session.sh
 source "$(dirname "$0")/window_session.sh" || exit 1
 

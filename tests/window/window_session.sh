@@ -1,12 +1,12 @@
 # shellcheck shell=bash
-# shellcheck disable=SC2154 # session_name and session_xwindow come from the caller
+# shellcheck disable=SC2154 # session_xwindow comes from the caller
 # shellcheck disable=SC2034 # the session_ variables set here are read by the callers
-# Sourced by the real-window test and tools/screenshot.sh: a private Xvfb,
+# Sourced by the window tests and tools/screenshot.sh: a private Xvfb,
 # the program on it, and clicks placed from the window's design coordinates.
 #
-# The caller sets session_name (for messages), session_dir (an empty
-# private directory) and session_xwindow (the built quillmark_xwindow), and
-# calls session_cleanup from its EXIT trap.
+# The caller sets session_xwindow (the built quillmark_xwindow) and calls
+# session_begin NAME, which names the session for messages, makes its
+# private directory and sets the traps that clean it up.
 #
 # Before starting the program the caller may also set
 #   session_program_args     its arguments
@@ -14,8 +14,11 @@
 #   session_program_prefix   a command to run it under, such as strace
 #   session_program_cwd      its working directory
 # A test with two programs on two displays keeps one session per name and
-# moves between them with session_switch; session_cleanup_all ends them all.
+# moves between them with session_switch; it sets session_name itself and
+# ends them all with session_cleanup_all.
 
+session_name=""
+session_dir=""
 session_xvfb_pid=""
 session_program_pid=""
 session_launcher_pid=""
