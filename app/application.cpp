@@ -1,6 +1,6 @@
-#include "application.h"
+#include "app/application.h"
 
-#include "myform.h"
+#include "ui/myform.h"
 
 #include <QApplication>
 

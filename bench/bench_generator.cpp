@@ -1,7 +1,7 @@
-#include "passwordgenerator.h"
-#include "randomsource.h"
-#include "systementropy.h"
-#include "systemrandomsource.h"
+#include "gen/passwordgenerator.h"
+#include "gen/randomsource.h"
+#include "gen/systementropy.h"
+#include "gen/systemrandomsource.h"
 
 #include <benchmark/benchmark.h>
 

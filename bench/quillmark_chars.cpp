@@ -1,9 +1,9 @@
 // Writes N symbols-mode characters and a newline to standard output, so the
 // generator can be timed as a whole program next to pwgen.
 
-#include "generationerror.h"
-#include "passwordgenerator.h"
-#include "systemrandomsource.h"
+#include "gen/generationerror.h"
+#include "gen/passwordgenerator.h"
+#include "gen/systemrandomsource.h"
 
 #include <QByteArray>
 

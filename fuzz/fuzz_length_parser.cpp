@@ -5,8 +5,8 @@
 // the parser must either throw GenerationError or return a length within the
 // window's range that reads back to itself from its plain decimal form.
 
-#include "generationerror.h"
-#include "lengthparser.h"
+#include "gen/generationerror.h"
+#include "gen/lengthparser.h"
 
 #include <QLocale>
 #include <QString>

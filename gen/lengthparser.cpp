@@ -1,6 +1,6 @@
-#include "lengthparser.h"
+#include "gen/lengthparser.h"
 
-#include "generationerror.h"
+#include "gen/generationerror.h"
 
 #include <QLocale>
 #include <QString>

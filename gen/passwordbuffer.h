@@ -1,6 +1,6 @@
 #pragma once
 
-#include "systementropy.h"
+#include "gen/systementropy.h"
 
 #include <QChar>
 #include <QStringView>

@@ -1,9 +1,9 @@
-#include "passwordgenerator.h"
+#include "gen/passwordgenerator.h"
 
-#include "lengthparser.h"
-#include "random.h"
-#include "systementropy.h"
-#include "systemrandomsource.h"
+#include "gen/lengthparser.h"
+#include "gen/random.h"
+#include "gen/systementropy.h"
+#include "gen/systemrandomsource.h"
 
 #include <QLocale>
 

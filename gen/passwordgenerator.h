@@ -1,6 +1,6 @@
 #pragma once
 
-#include "passwordbuffer.h"
+#include "gen/passwordbuffer.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
-#include "random.h"
+#include "gen/random.h"
 
-#include "randomsource.h"
+#include "gen/randomsource.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "systementropy.h"
+#include "gen/systementropy.h"
 
-#include "generationerror.h"
+#include "gen/generationerror.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "systemrandomsource.h"
+#include "gen/systemrandomsource.h"
 
-#include "systementropy.h"
+#include "gen/systementropy.h"
 
 namespace quillmark {
 

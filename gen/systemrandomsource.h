@@ -1,6 +1,6 @@
 #pragma once
 
-#include "randomsource.h"
+#include "gen/randomsource.h"
 
 #include <array>
 #include <bit>

@@ -1,5 +1,5 @@
-#include "application.h"
-#include "myform.h"
+#include "app/application.h"
+#include "ui/myform.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

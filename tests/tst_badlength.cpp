@@ -1,4 +1,4 @@
-#include "myform.h"
+#include "ui/myform.h"
 
 #include <QApplication>
 #include <QLineEdit>

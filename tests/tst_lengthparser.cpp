@@ -1,5 +1,5 @@
-#include "generationerror.h"
-#include "lengthparser.h"
+#include "gen/generationerror.h"
+#include "gen/lengthparser.h"
 
 #include <QLocale>
 #include <QTest>

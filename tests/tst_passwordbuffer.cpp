@@ -1,4 +1,4 @@
-#include "passwordbuffer.h"
+#include "gen/passwordbuffer.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "generationerror.h"
-#include "passwordgenerator.h"
-#include "testsources.h"
+#include "gen/generationerror.h"
+#include "gen/passwordgenerator.h"
+#include "tests/support/testsources.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "random.h"
-#include "testsources.h"
+#include "gen/random.h"
+#include "tests/support/testsources.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "systemrandomsource.h"
+#include "gen/systemrandomsource.h"
 
 #include <QTest>
 

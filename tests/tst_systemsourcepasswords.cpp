@@ -3,10 +3,10 @@
 // bytes are scripted, so that path can be held against the value-by-value one
 // that draws through random(), fed the very same values.
 
-#include "generationerror.h"
-#include "passwordgenerator.h"
-#include "randomsource.h"
-#include "systemrandomsource.h"
+#include "gen/generationerror.h"
+#include "gen/passwordgenerator.h"
+#include "gen/randomsource.h"
+#include "gen/systemrandomsource.h"
 
 #include <QTest>
 

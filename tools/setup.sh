@@ -1,13 +1,26 @@
 #!/bin/sh
-# Installs what the build and the tests need (only what is missing), then
-# configures and builds into build/.
+# Installs what is missing (through apt-get, as root or with sudo), then
+# configures and builds into build/. Plain, only what building and running
+# the program need; with --tests, also the tools the test suite drives:
+# Xvfb and the X clients, strace, clang for the fuzzer, the packaging checks.
+#
+# Usage: tools/setup.sh [--tests]
 set -eu
 cd "$(dirname "$0")/.."
 
-packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libbenchmark-dev
-          xvfb xauth xdotool xclip libxcb1-dev fonts-dejavu-core strace
-          dpkg-dev file desktop-file-utils appstream
-          clang libclang-rt-14-dev llvm"
+packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libbenchmark-dev fonts-dejavu-core"
+test_packages="xvfb xauth xdotool xclip libxcb1-dev strace python3
+               dpkg-dev file desktop-file-utils appstream
+               clang libclang-rt-14-dev llvm"
+
+case ${1:-} in
+'') ;;
+--tests) packages="$packages $test_packages" ;;
+*)
+    echo "usage: tools/setup.sh [--tests]" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
 for package in $packages; do

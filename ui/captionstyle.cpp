@@ -1,4 +1,4 @@
-#include "captionstyle.h"
+#include "ui/captionstyle.h"
 
 namespace quillmark {
 

@@ -1,6 +1,6 @@
-#include "designscale.h"
+#include "ui/designscale.h"
 
-#include "captionstyle.h"
+#include "ui/captionstyle.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "failuredialog.h"
+#include "ui/failuredialog.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "failuredialog.h"
+#include "ui/failuredialog.h"
 
 #include <QString>
 

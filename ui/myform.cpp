@@ -1,12 +1,12 @@
-#include "myform.h"
+#include "ui/myform.h"
 
-#include "captionstyle.h"
-#include "clickablelabel.h"
-#include "designscale.h"
-#include "handlerguard.h"
-#include "passwordgenerator.h"
-#include "systemrandomsource.h"
-#include "windowicon.h"
+#include "ui/captionstyle.h"
+#include "ui/clickablelabel.h"
+#include "ui/designscale.h"
+#include "ui/handlerguard.h"
+#include "gen/passwordgenerator.h"
+#include "gen/systemrandomsource.h"
+#include "ui/windowicon.h"
 
 #include <QCheckBox>
 #include <QFont>

@@ -1,9 +1,9 @@
 // A press of «Сгенерировать» in the real window, from the click to the
 // painted output box, beside its two parts alone: generating the password
 // and showing a ready one.
-#include "myform.h"
-#include "passwordgenerator.h"
-#include "systemrandomsource.h"
+#include "ui/myform.h"
+#include "gen/passwordgenerator.h"
+#include "gen/systemrandomsource.h"
 
 #include <QApplication>
 #include <QCheckBox>

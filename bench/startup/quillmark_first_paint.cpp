@@ -1,8 +1,8 @@
 // Quillmark's own start-up and window, ended after the window's first paint,
 // so that a timed run stops where the user first sees the window.
-#include "application.h"
+#include "app/application.h"
 #include "firstpaintquit.h"
-#include "myform.h"
+#include "ui/myform.h"
 
 int main()
 {
