@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace quillmark::layout {
+
+// The window's one picture: every control's name, caption, place and tab
+// index, in creation order. The window is built from it, the widget tests
+// check against it, and the build writes it out as layout.json for the
+// window scripts. Moving a control is an edit here and nowhere else.
+//
+// Positions are design pixels for a font whose average character cell is
+// designCell; the window scales them by its actual font. A control sized to
+// its caption lists its size at the design font, for the scripts' aim only.
+
+inline constexpr int designCellWidth = 6;
+inline constexpr int designCellHeight = 13;
+inline constexpr int clientWidth = 303;
+inline constexpr int clientHeight = 440;
+
+inline constexpr std::string_view windowName = "MyForm";
+inline constexpr std::string_view windowTitle = "Генератор паролей";
+
+enum class Sizing { Fixed, ToCaption };
+
+struct Control
+{
+    std::string_view name;
+    std::string_view caption;        // UTF-8; empty where the control shows none
+    std::string_view accessibleName; // for controls without a caption of their own
+    int x, y, width, height;
+    int tabIndex;
+    Sizing sizing = Sizing::Fixed;
+    int presetLength = 0; // the length a preset button stands for, else 0
+};
+
+inline constexpr std::array<Control, 15> controls = {{
+    {"textBox1", "0", "Длина пароля", 12, 97, 133, 20, 0},
+    {"label1", "Генератор паролей\r\n", "", 6, 9, 292, 36, 1, Sizing::ToCaption},
+    {"label2", " Количество символов", "", 6, 58, 122, 13, 2, Sizing::ToCaption},
+    {"button1", "Сгенерировать", "", 12, 227, 279, 34, 3},
+    {"textBox2", "", "Пароль", 12, 267, 279, 164, 4},
+    {"checkBox1", "Исключение", "", 12, 169, 89, 17, 5, Sizing::ToCaption},
+    {"numericUpDown1", "", "Исключаемая цифра", 12, 192, 47, 20, 6},
+    {"checkBox2", "Использовать буквы", "", 12, 123, 133, 17, 7, Sizing::ToCaption},
+    {"checkBox3", "Использовать символы\r\n", "", 12, 146, 148, 17, 8, Sizing::ToCaption},
+    {"radioButton1", "4", "", 12, 74, 31, 17, 9, Sizing::ToCaption, 4},
+    {"radioButton2", "6", "", 49, 74, 31, 17, 9, Sizing::ToCaption, 6},
+    {"radioButton3", "8", "", 86, 74, 31, 17, 9, Sizing::ToCaption, 8},
+    {"radioButton4", "10", "", 123, 74, 37, 17, 9, Sizing::ToCaption, 10},
+    {"radioButton5", "16", "", 166, 74, 37, 17, 9, Sizing::ToCaption, 16},
+    {"radioButton6", "свое число", "", 209, 74, 81, 17, 9, Sizing::ToCaption},
+}};
+
+// The row of the control with this object name, or nullptr.
+constexpr const Control *find(std::string_view name)
+{
+    for (const Control &row : controls) {
+        if (row.name == name)
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace quillmark::layout
