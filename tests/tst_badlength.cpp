@@ -1,18 +1,18 @@
+#include "tests/support/formdriver.h"
 #include "ui/myform.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
 namespace quillmark {
+
+using testing::control;
+using testing::sizeSim;
 
 // Every kind of bad length typed into the real window: each must end in
 // the failure dialog with a clear message, an empty output box, the length
@@ -32,8 +32,9 @@ private slots:
     void lengthFollowsRegionalSettings();
 
 private:
-    QString pressAnsweringDialog();
-    void typeLength(const QString &text);
+    QString press() { return testing::pressAnsweringDialog(*form); }
+    void typeLength(const QString &text) { testing::typeLength(*form, text); }
+    QPlainTextEdit *output() const { return control<QPlainTextEdit>(*form, "textBox2"); }
 
     std::unique_ptr<MyForm> form;
 };
@@ -48,36 +49,12 @@ void TestBadLength::init()
     form = std::make_unique<MyForm>();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QTest::mouseClick(form->radioButton6, Qt::LeftButton);
+    QTest::mouseClick(control<QRadioButton>(*form, "radioButton6"), Qt::LeftButton);
 }
 
 void TestBadLength::cleanup()
 {
     form.reset();
-}
-
-// Inserted as a paste would be: QTest types only ASCII keys.
-void TestBadLength::typeLength(const QString &text)
-{
-    form->textBox1->clear();
-    form->textBox1->insert(text);
-}
-
-// Presses the button and answers the failure dialog, if one comes, with
-// «Продолжить»; returns the dialog's text or nothing.
-QString TestBadLength::pressAnsweringDialog()
-{
-    QString shown;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [&shown] {
-        if (auto *dialog = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = dialog->text();
-            dialog->findChild<QPushButton *>(QStringLiteral("continueButton"))->click();
-        }
-    });
-    answer.start(10);
-    QTest::mouseClick(form->button1, Qt::LeftButton);
-    return shown;
 }
 
 void TestBadLength::badLengthIsReportedAndWindowRecovers_data()
@@ -113,43 +90,43 @@ void TestBadLength::badLengthIsReportedAndWindowRecovers()
     QFETCH(QString, problem);
 
     typeLength(QStringLiteral("6"));
-    QVERIFY(pressAnsweringDialog().isEmpty());
-    QCOMPARE(form->sizeSim, 6);
+    QVERIFY(press().isEmpty());
+    QCOMPARE(sizeSim(*form), 6);
 
     typeLength(typed);
-    const QString message = pressAnsweringDialog();
+    const QString message = press();
     QVERIFY2(message.contains(problem), qPrintable(message));
-    QVERIFY(form->textBox2->toPlainText().isEmpty());
-    QCOMPARE(form->sizeSim, 6);
-    QCOMPARE(form->textBox1->text(), typed);
+    QVERIFY(output()->toPlainText().isEmpty());
+    QCOMPARE(sizeSim(*form), 6);
+    QCOMPARE(control<QLineEdit>(*form, "textBox1")->text(), typed);
 
     typeLength(QStringLiteral("9"));
-    QVERIFY(pressAnsweringDialog().isEmpty());
-    QCOMPARE(form->textBox2->toPlainText().size(), 9);
-    QCOMPARE(form->sizeSim, 9);
+    QVERIFY(press().isEmpty());
+    QCOMPARE(output()->toPlainText().size(), 9);
+    QCOMPARE(sizeSim(*form), 9);
 }
 
 // Ten million digits pasted in: the box keeps what it can hold, and the
 // message quotes only the start of it.
 void TestBadLength::tenMillionDigits()
 {
-    form->textBox1->setText(QString(10'000'000, u'9'));
-    QCOMPARE(form->textBox1->text().size(), form->textBox1->maxLength());
-    const QString message = pressAnsweringDialog();
+    control<QLineEdit>(*form, "textBox1")->setText(QString(10'000'000, u'9'));
+    QCOMPARE(control<QLineEdit>(*form, "textBox1")->text().size(), control<QLineEdit>(*form, "textBox1")->maxLength());
+    const QString message = press();
     QVERIFY2(message.contains(QStringLiteral("слишком велико")), qPrintable(message.left(300)));
     QVERIFY(message.size() < 300);
-    QVERIFY(form->textBox2->toPlainText().isEmpty());
-    QCOMPARE(form->sizeSim, 0);
+    QVERIFY(output()->toPlainText().isEmpty());
+    QCOMPARE(sizeSim(*form), 0);
 }
 
 void TestBadLength::lengthFollowsRegionalSettings()
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     typeLength(QStringLiteral("7,9"));
-    QVERIFY(pressAnsweringDialog().isEmpty());
-    QCOMPARE(form->textBox2->toPlainText().size(), 7);
+    QVERIFY(press().isEmpty());
+    QCOMPARE(output()->toPlainText().size(), 7);
     typeLength(QStringLiteral("7.9"));
-    QVERIFY(pressAnsweringDialog().contains(QStringLiteral("не число")));
+    QVERIFY(press().contains(QStringLiteral("не число")));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 

@@ -1,3 +1,6 @@
+#include "tests/support/alphabets.h"
+#include "tests/support/formdriver.h"
+#include "ui/formlayout.h"
 #include "ui/myform.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -71,24 +74,9 @@ Q_DECLARE_METATYPE(quillmark::OptionState)
 
 namespace quillmark {
 
-namespace {
-
-// Answers the next modal dialog from inside its event loop: reads its text,
-// then presses the button with the given object name.
-void answerNextDialog(const QString &buttonName, QString *shownText)
-{
-    QTimer::singleShot(0, [buttonName, shownText] {
-        auto *dialog = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            answerNextDialog(buttonName, shownText);
-            return;
-        }
-        *shownText = dialog->text();
-        QTest::mouseClick(dialog->findChild<QPushButton *>(buttonName), Qt::LeftButton);
-    });
-}
-
-} // namespace
+using testing::control;
+using testing::flag;
+using testing::sizeSim;
 
 class TestMyForm : public QObject
 {
@@ -129,16 +117,14 @@ private:
     template <typename T>
     T *control(const char *name) const
     {
-        T *found = form->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
+        return testing::control<T>(*form, name);
     }
 
     OptionState state() const;
     void act(const QString &step, bool byKeyboard);
-    void typeLength(const QString &text);
-    void press();
+    void typeLength(const QString &text) { testing::typeLength(*form, text); }
+    void press() { QTest::mouseClick(control<QPushButton>("button1"), Qt::LeftButton); }
+    QPlainTextEdit *output() const { return control<QPlainTextEdit>("textBox2"); }
 
     std::unique_ptr<MyForm> form;
 };
@@ -157,16 +143,19 @@ void TestMyForm::cleanup()
 
 OptionState TestMyForm::state() const
 {
-    return {form->ModCheckBox1,
-            form->ModCheckBox2,
-            form->ModCheckBox3,
-            form->sizeSim,
-            form->textBox1->text(),
-            form->textBox1->isEnabled(),
-            form->checkBox3->isEnabled(),
-            form->checkBox3->isChecked(),
-            form->numericUpDown1->isEnabled(),
-            form->numericUpDown1->value()};
+    const auto *length = control<QLineEdit>("textBox1");
+    const auto *symbols = control<QCheckBox>("checkBox3");
+    const auto *spinner = control<QSpinBox>("numericUpDown1");
+    return {flag(*form, "ModCheckBox1"),
+            flag(*form, "ModCheckBox2"),
+            flag(*form, "ModCheckBox3"),
+            sizeSim(*form),
+            length->text(),
+            length->isEnabled(),
+            symbols->isEnabled(),
+            symbols->isChecked(),
+            spinner->isEnabled(),
+            spinner->value()};
 }
 
 // A step is a control's name, clicked or (byKeyboard) focused and toggled
@@ -179,7 +168,7 @@ void TestMyForm::act(const QString &step, bool byKeyboard)
         typeLength(words[1]);
     } else if (words[0] == u"spin") {
         for (int i = 0; i < words[1].toInt(); ++i)
-            QTest::keyClick(form->numericUpDown1, Qt::Key_Up);
+            QTest::keyClick(control<QSpinBox>("numericUpDown1"), Qt::Key_Up);
     } else {
         auto *button = control<QAbstractButton>(qPrintable(step));
         if (byKeyboard) {
@@ -191,25 +180,14 @@ void TestMyForm::act(const QString &step, bool byKeyboard)
     }
 }
 
-void TestMyForm::typeLength(const QString &text)
-{
-    QTest::keyClick(form->textBox1, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(form->textBox1, text);
-}
-
-void TestMyForm::press()
-{
-    QTest::mouseClick(form->button1, Qt::LeftButton);
-}
-
 void TestMyForm::initialState()
 {
     QCOMPARE(state(), OptionState());
     for (auto *button : form->findChildren<QAbstractButton *>())
         QVERIFY2(!button->isChecked(), qPrintable(button->objectName()));
-    QVERIFY(form->textBox2->toPlainText().isEmpty());
-    QCOMPARE(form->numericUpDown1->minimum(), 0);
-    QCOMPARE(form->numericUpDown1->maximum(), 9);
+    QVERIFY(output()->toPlainText().isEmpty());
+    QCOMPARE(control<QSpinBox>("numericUpDown1")->minimum(), 0);
+    QCOMPARE(control<QSpinBox>("numericUpDown1")->maximum(), 9);
     QCOMPARE(form->objectName(), QStringLiteral("MyForm"));
     QVERIFY(!form->windowIcon().isNull());
     QCOMPARE(form->windowIcon().availableSizes().value(0), QSize(256, 256));
@@ -261,13 +239,13 @@ void TestMyForm::everyControlHasAnAccessibleName()
 
 void TestMyForm::spinnerStaysWithinDigits()
 {
-    QTest::mouseClick(form->checkBox1, Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>("checkBox1"), Qt::LeftButton);
     for (int i = 0; i < 12; ++i)
-        QTest::keyClick(form->numericUpDown1, Qt::Key_Up);
-    QCOMPARE(form->numericUpDown1->value(), 9);
+        QTest::keyClick(control<QSpinBox>("numericUpDown1"), Qt::Key_Up);
+    QCOMPARE(control<QSpinBox>("numericUpDown1")->value(), 9);
     for (int i = 0; i < 12; ++i)
-        QTest::keyClick(form->numericUpDown1, Qt::Key_Down);
-    QCOMPARE(form->numericUpDown1->value(), 0);
+        QTest::keyClick(control<QSpinBox>("numericUpDown1"), Qt::Key_Down);
+    QCOMPARE(control<QSpinBox>("numericUpDown1")->value(), 0);
 }
 
 void TestMyForm::optionRules_data()
@@ -345,27 +323,33 @@ void TestMyForm::optionRules()
 // gained it; the rules must not depend on which comes first.
 void TestMyForm::radioGroupEndsTheSameInEitherOrder()
 {
-    const auto switchQuietly = [this](QRadioButton *from, QRadioButton *to) {
-        from->setChecked(true);
-        const QSignalBlocker blockFrom(from);
-        const QSignalBlocker blockTo(to);
-        to->setChecked(true);
+    // Moves the selection with the notifications held back, then delivers
+    // them in the given order.
+    const auto switchThenNotify = [this](bool loserFirst) {
+        auto *custom = control<QRadioButton>("radioButton6");
+        auto *preset = control<QRadioButton>("radioButton3");
+        QTest::mouseClick(custom, Qt::LeftButton);
+        typeLength(QStringLiteral("12"));
+        {
+            const QSignalBlocker blockCustom(custom);
+            const QSignalBlocker blockPreset(preset);
+            preset->setChecked(true);
+        }
+        if (loserFirst)
+            emit custom->toggled(false);
+        emit preset->toggled(true);
+        if (!loserFirst)
+            emit custom->toggled(false);
+        return state();
     };
 
-    typeLength(QStringLiteral("12"));
-    switchQuietly(form->radioButton6, form->radioButton3);
-    form->radioButton6_CheckedChanged();
-    form->radioButton3_CheckedChanged();
-    const OptionState loserFirst = state();
-
+    const OptionState loserFirst = switchThenNotify(true);
     form.reset();
     init();
-    switchQuietly(form->radioButton6, form->radioButton3);
-    form->radioButton3_CheckedChanged();
-    form->radioButton6_CheckedChanged();
-    QCOMPARE(state(), loserFirst);
+    QCOMPARE(switchThenNotify(false), loserFirst);
     QCOMPARE(loserFirst.size, 8);
     QCOMPARE(loserFirst.lengthText, QStringLiteral("8"));
+    QVERIFY(!loserFirst.lengthEnabled);
 }
 
 void TestMyForm::pressMakesPasswordOfTheMode_data()
@@ -401,8 +385,8 @@ void TestMyForm::pressMakesPasswordOfTheMode()
     typeLength(QStringLiteral("3000"));
     press();
 
-    QCOMPARE(form->sizeSim, 3000);
-    const QString password = form->textBox2->toPlainText();
+    QCOMPARE(sizeSim(*form), 3000);
+    const QString password = output()->toPlainText();
     QCOMPARE(password.size(), 3000);
     for (const QChar c : password)
         QVERIFY2(alphabet.contains(c), qPrintable(QStringLiteral("unexpected %1").arg(c)));
@@ -412,27 +396,27 @@ void TestMyForm::pressMakesPasswordOfTheMode()
 
 void TestMyForm::pressAtInitialLengthLeavesOutputEmpty()
 {
-    form->textBox2->setPlainText(QStringLiteral("typed by hand"));
+    output()->setPlainText(QStringLiteral("typed by hand"));
     press();
-    QVERIFY(form->textBox2->toPlainText().isEmpty());
-    QCOMPARE(form->sizeSim, 0);
+    QVERIFY(output()->toPlainText().isEmpty());
+    QCOMPARE(sizeSim(*form), 0);
 }
 
 void TestMyForm::pressReplacesOutputWithoutUndo()
 {
     act(QStringLiteral("radioButton5"), false);
-    QTest::keyClicks(form->textBox2, QStringLiteral("typed by hand"));
+    QTest::keyClicks(output(), QStringLiteral("typed by hand"));
     press();
-    const QString first = form->textBox2->toPlainText();
+    const QString first = output()->toPlainText();
     QCOMPARE(first.size(), 16);
     press();
-    const QString second = form->textBox2->toPlainText();
+    const QString second = output()->toPlainText();
     QCOMPARE(second.size(), 16);
     QVERIFY(second != first);
 
-    QVERIFY(!form->textBox2->document()->isUndoAvailable());
-    QTest::keyClick(form->textBox2, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(form->textBox2->toPlainText(), second);
+    QVERIFY(!output()->document()->isUndoAvailable());
+    QTest::keyClick(output(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(output()->toPlainText(), second);
 }
 
 void TestMyForm::outputBoxWrapsAndTakesPlainText()
@@ -440,32 +424,32 @@ void TestMyForm::outputBoxWrapsAndTakesPlainText()
     act(QStringLiteral("radioButton6"), false);
     typeLength(QStringLiteral("400"));
     press();
-    QVERIFY(form->textBox2->document()->firstBlock().layout()->lineCount() > 1);
+    QVERIFY(output()->document()->firstBlock().layout()->lineCount() > 1);
 
-    form->textBox2->clear();
+    output()->clear();
     auto *rich = new QMimeData;
     rich->setHtml(QStringLiteral("<b>bold</b> <i>text</i>"));
     rich->setText(QStringLiteral("bold text"));
     QApplication::clipboard()->setMimeData(rich);
-    QTest::keyClick(form->textBox2, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(form->textBox2->toPlainText(), QStringLiteral("bold text"));
-    QVERIFY(!form->textBox2->isReadOnly());
+    QTest::keyClick(output(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(output()->toPlainText(), QStringLiteral("bold text"));
+    QVERIFY(!output()->isReadOnly());
 
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    form->textBox2->setFocus();
-    QTest::keyClick(form->textBox2, Qt::Key_Tab);
-    QCOMPARE(form->textBox2->toPlainText(), QStringLiteral("bold text"));
-    QCOMPARE(QApplication::focusWidget(), form->checkBox1);
+    output()->setFocus();
+    QTest::keyClick(output(), Qt::Key_Tab);
+    QCOMPARE(output()->toPlainText(), QStringLiteral("bold text"));
+    QCOMPARE(QApplication::focusWidget(), control<QCheckBox>("checkBox1"));
 }
 
 void TestMyForm::outputBoxDrawsEveryCharacterOnItsOwn()
 {
     // Letters that a shaping font joins into ligatures or kerns together.
     const QString password = QStringLiteral("ffiflToAVWaffle");
-    form->textBox2->setPlainText(password);
-    const QTextBlock block = form->textBox2->document()->firstBlock();
-    form->textBox2->document()->documentLayout()->blockBoundingRect(block);
+    output()->setPlainText(password);
+    const QTextBlock block = output()->document()->firstBlock();
+    output()->document()->documentLayout()->blockBoundingRect(block);
     QCOMPARE(block.layout()->lineCount(), 1);
     const QTextLine line = block.layout()->lineAt(0);
 
@@ -474,7 +458,7 @@ void TestMyForm::outputBoxDrawsEveryCharacterOnItsOwn()
         glyphs += run.glyphIndexes().size();
     QCOMPARE(glyphs, password.size());
 
-    const QFontMetricsF metrics(form->textBox2->font());
+    const QFontMetricsF metrics(output()->font());
     qreal separateAdvances = 0;
     for (const QChar character : password)
         separateAdvances += metrics.horizontalAdvance(character);
@@ -486,21 +470,19 @@ void TestMyForm::badLengthShowsDialogAndContinues()
     act(QStringLiteral("radioButton6"), false);
     typeLength(QStringLiteral("12"));
     press();
-    QCOMPARE(form->sizeSim, 12);
+    QCOMPARE(sizeSim(*form), 12);
 
     typeLength(QStringLiteral("abc"));
-    QString message;
-    answerNextDialog(QStringLiteral("continueButton"), &message);
-    press();
+    const QString message = testing::pressAnsweringDialog(*form);
     QVERIFY2(message.contains(QStringLiteral("«abc»")), qPrintable(message));
-    QVERIFY(form->textBox2->toPlainText().isEmpty());
-    QCOMPARE(form->sizeSim, 12);
+    QVERIFY(output()->toPlainText().isEmpty());
+    QCOMPARE(sizeSim(*form), 12);
     QVERIFY(form->isVisible());
 
     typeLength(QStringLiteral("5"));
     press();
-    QCOMPARE(form->textBox2->toPlainText().size(), 5);
-    QCOMPARE(form->sizeSim, 5);
+    QCOMPARE(output()->toPlainText().size(), 5);
+    QCOMPARE(sizeSim(*form), 5);
 }
 
 void TestMyForm::quitInFailureDialogEndsEventLoop()
@@ -511,8 +493,9 @@ void TestMyForm::quitInFailureDialogEndsEventLoop()
     QEventLoop loop;
     QTimer::singleShot(10'000, &loop, [&loop] { loop.exit(1); });
     QString message;
-    answerNextDialog(QStringLiteral("quitButton"), &message);
-    QTimer::singleShot(0, this, [this] { press(); });
+    QTimer::singleShot(0, this, [this, &message] {
+        message = testing::pressAnsweringDialog(*form, QStringLiteral("quitButton"));
+    });
     QCOMPARE(loop.exec(), 0);
     QVERIFY(message.contains(QStringLiteral("не число")));
 }
@@ -521,7 +504,7 @@ void TestMyForm::firstFocusAndTabOrder()
 {
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QCOMPARE(QApplication::focusWidget(), form->button1);
+    QCOMPARE(QApplication::focusWidget(), control<QPushButton>("button1"));
 
     const auto tabThrough = [](int count) {
         QStringList visited;
@@ -534,16 +517,16 @@ void TestMyForm::firstFocusAndTabOrder()
     // Disabled controls are passed over. The length buttons are one stop,
     // entered at the last created; arrow keys move within them.
     QCOMPARE(tabThrough(5), (QStringList{"textBox2", "checkBox1", "checkBox2", "radioButton6", "button1"}));
-    form->radioButton6->setFocus();
-    QTest::keyClick(form->radioButton6, Qt::Key_Left);
-    QCOMPARE(QApplication::focusWidget(), form->radioButton5);
-    QTest::keyClick(form->radioButton5, Qt::Key_Space);
-    QCOMPARE(form->sizeSim, 16);
+    control<QRadioButton>("radioButton6")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), control<QRadioButton>("radioButton5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(sizeSim(*form), 16);
 
     act(QStringLiteral("checkBox1"), false);
     act(QStringLiteral("checkBox2"), false);
     act(QStringLiteral("radioButton6"), false);
-    form->textBox1->setFocus();
+    control<QLineEdit>("textBox1")->setFocus();
     QCOMPARE(tabThrough(7), (QStringList{"button1", "textBox2", "checkBox1", "numericUpDown1", "checkBox2",
                                           "checkBox3", "radioButton6"}));
 }
@@ -556,8 +539,10 @@ void TestMyForm::geometryFollowsFont_data()
     QTest::newRow("18 pt") << 18;
 }
 
-// Locations and sizes are drawn for a 6 by 13 pixel character cell and scale
-// with the window font; at any size no two controls overlap.
+// Locations and sizes are drawn for a 6 by 13 pixel character cell and
+// scale with the window font's cell, measured in whole pixels: its height,
+// and the width of the Latin alphabet over 52, rounded. At any size no two
+// controls overlap.
 void TestMyForm::geometryFollowsFont()
 {
     QFETCH(int, pointSize);
@@ -569,27 +554,26 @@ void TestMyForm::geometryFollowsFont()
     form = std::make_unique<MyForm>();
     QApplication::setFont(original);
 
-    const QFontMetricsF metrics(form->font());
-    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    const double sx = metrics.horizontalAdvance(alphabet) / alphabet.size() / 6.0;
+    const QFontMetrics metrics(form->font());
+    const double sx = qRound(metrics.horizontalAdvance(testing::letters) / 52.0) / 6.0;
     const double sy = metrics.height() / 13.0;
-    const auto scaled = [sx, sy](int x, int y, int w, int h) {
-        return QRect(qRound(x * sx), qRound(y * sy), qRound(w * sx), qRound(h * sy));
-    };
+    const auto point = [sx, sy](int x, int y) { return QPoint(qRound(x * sx), qRound(y * sy)); };
+    const auto size = [sx, sy](int w, int h) { return QSize(qRound(w * sx), qRound(h * sy)); };
 
-    QCOMPARE(form->size(), scaled(0, 0, 303, 440).size());
-    QCOMPARE(form->button1->geometry(), scaled(12, 227, 279, 34));
-    QCOMPARE(form->textBox2->geometry(), scaled(12, 267, 279, 164));
-    QCOMPARE(form->textBox1->geometry(), scaled(12, 97, 133, 20));
-    QCOMPARE(form->numericUpDown1->geometry(), scaled(12, 192, 47, 20));
-    QCOMPARE(form->radioButton6->pos(), scaled(209, 74, 0, 0).topLeft());
-    QCOMPARE(form->checkBox3->pos(), scaled(12, 146, 0, 0).topLeft());
+    QCOMPARE(form->size(), size(303, 440));
+    for (const layout::Control &row : layout::controls) {
+        const auto *widget = control<QWidget>(row.name.data());
+        if (row.sizing == layout::Sizing::Fixed)
+            QCOMPARE(widget->geometry(), QRect(point(row.x, row.y), size(row.width, row.height)));
+        else
+            QCOMPARE(widget->pos(), point(row.x, row.y));
+    }
 
     // A caption's trailing line break adds no line to its control.
-    QCOMPARE(form->checkBox3->height(), form->checkBox2->height());
+    QCOMPARE(control<QCheckBox>("checkBox3")->height(), control<QCheckBox>("checkBox2")->height());
 
     const QList<QWidget *> controls = form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    QCOMPARE(controls.size(), 15);
+    QCOMPARE(controls.size(), qsizetype(layout::controls.size()));
     for (qsizetype i = 0; i < controls.size(); ++i) {
         QVERIFY(QRect(QPoint(0, 0), form->size()).contains(controls[i]->geometry()));
         for (qsizetype j = i + 1; j < controls.size(); ++j)

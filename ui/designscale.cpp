@@ -1,9 +1,10 @@
 #include "ui/designscale.h"
 
 #include "ui/captionstyle.h"
+#include "ui/formlayout.h"
 
 #include <QFont>
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -15,15 +16,14 @@ namespace quillmark {
 
 namespace {
 
-constexpr double designCellWidth = 6.0;
-constexpr double designCellHeight = 13.0;
-
-// Windows takes the average character width over the Latin alphabet, not
-// the font's own average-width field; so does this scale.
-double averageCharWidth(const QFontMetricsF &metrics)
+// The platform measures the font's average cell in whole pixels: the
+// height is the font's pixel height, the width the extent of the Latin
+// alphabet over its 52 letters, rounded.
+QSize averageCell(const QFont &font)
 {
+    const QFontMetrics metrics(font);
     const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    return metrics.horizontalAdvance(alphabet) / alphabet.size();
+    return {int(std::lround(double(metrics.horizontalAdvance(alphabet)) / double(alphabet.size()))), metrics.height()};
 }
 
 int scaled(int value, double factor)
@@ -35,8 +35,8 @@ int scaled(int value, double factor)
 
 DesignScale::DesignScale(const QFont &font)
 {
-    const QFontMetricsF metrics(font);
-    m_factor = QSizeF(averageCharWidth(metrics) / designCellWidth, metrics.height() / designCellHeight);
+    const QSize cell = averageCell(font);
+    m_factor = QSizeF(double(cell.width()) / layout::designCellWidth, double(cell.height()) / layout::designCellHeight);
 }
 
 QPoint DesignScale::point(int x, int y) const

@@ -1,11 +1,12 @@
 #include "ui/myform.h"
 
+#include "gen/passwordgenerator.h"
+#include "gen/systemrandomsource.h"
 #include "ui/captionstyle.h"
 #include "ui/clickablelabel.h"
 #include "ui/designscale.h"
+#include "ui/formlayout.h"
 #include "ui/handlerguard.h"
-#include "gen/passwordgenerator.h"
-#include "gen/systemrandomsource.h"
 #include "ui/windowicon.h"
 
 #include <QCheckBox>
@@ -18,7 +19,9 @@
 #include <QShowEvent>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace quillmark {
 
@@ -80,10 +83,16 @@ void drawEveryCharacterOnItsOwn(QWidget *control)
     control->setFont(unshaped);
 }
 
-void setCaption(QAbstractButton *control, const QString &caption, const QString &name)
+QString fromUtf8(std::string_view text)
 {
-    control->setObjectName(name);
-    control->setText(caption);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+const layout::Control &rowOf(const QObject *control)
+{
+    const layout::Control *row = layout::find(control->objectName().toStdString());
+    Q_ASSERT(row);
+    return *row;
 }
 
 } // namespace
@@ -95,131 +104,156 @@ MyForm::MyForm()
 
 void MyForm::InitializeComponent()
 {
-    textBox1 = new QLineEdit(this);
-    label1 = new ClickableLabel(this);
-    label2 = new ClickableLabel(this);
-    button1 = new QPushButton(this);
-    textBox2 = new QPlainTextEdit(this);
-    checkBox1 = new QCheckBox(this);
-    numericUpDown1 = new QSpinBox(this);
-    checkBox2 = new QCheckBox(this);
-    checkBox3 = new QCheckBox(this);
-    radioButton1 = new QRadioButton(this);
-    radioButton2 = new QRadioButton(this);
-    radioButton3 = new QRadioButton(this);
-    radioButton4 = new QRadioButton(this);
-    radioButton5 = new QRadioButton(this);
-    radioButton6 = new QRadioButton(this);
+    createControls();
+    setFonts();
+    setColours();
+    setBehaviour();
+    placeControls();
+    setTabOrderFromLayout();
+    connectHandlers();
+    setWindowProperties();
+}
 
-    auto *captionStyle = new CaptionStyle;
-    captionStyle->setParent(this);
-    const DesignScale design(font());
+// A control of the layout table: its name, caption and accessible name.
+template <typename Control>
+Control *MyForm::create(std::string_view name)
+{
+    auto *control = new Control(this);
+    control->setObjectName(fromUtf8(name));
+    const layout::Control &row = rowOf(control);
+    if constexpr (requires { control->setText(QString()); })
+        control->setText(fromUtf8(row.caption));
+    if (!row.accessibleName.empty())
+        control->setAccessibleName(fromUtf8(row.accessibleName));
+    return control;
+}
 
-    textBox1->setObjectName(QStringLiteral("textBox1"));
-    textBox1->setAccessibleName(QStringLiteral("Длина пароля"));
-    textBox1->setText(QStringLiteral("0"));
-    textBox1->setCursor(Qt::ArrowCursor);
-    textBox1->setEnabled(false);
+void MyForm::createControls()
+{
+    textBox1 = create<QLineEdit>("textBox1");
+    label1 = create<ClickableLabel>("label1");
+    label2 = create<ClickableLabel>("label2");
+    button1 = create<QPushButton>("button1");
+    textBox2 = create<QPlainTextEdit>("textBox2");
+    checkBox1 = create<QCheckBox>("checkBox1");
+    numericUpDown1 = create<QSpinBox>("numericUpDown1");
+    checkBox2 = create<QCheckBox>("checkBox2");
+    checkBox3 = create<QCheckBox>("checkBox3");
+    radioButton1 = create<QRadioButton>("radioButton1");
+    radioButton2 = create<QRadioButton>("radioButton2");
+    radioButton3 = create<QRadioButton>("radioButton3");
+    radioButton4 = create<QRadioButton>("radioButton4");
+    radioButton5 = create<QRadioButton>("radioButton5");
+    radioButton6 = create<QRadioButton>("radioButton6");
+}
+
+void MyForm::setFonts()
+{
+    label1->setFont(boldFont(QStringLiteral("Microsoft YaHei UI"), 20.25));
+    button1->setFont(boldFont(QStringLiteral("Microsoft Sans Serif"), 8.25));
+    drawEveryCharacterOnItsOwn(textBox2);
+}
+
+void MyForm::setColours()
+{
     setColor(textBox1, QPalette::Base, inactiveCaption);
     setColor(textBox1, QPalette::Text, activeCaptionText, enabledStates);
     // The style's pale disabled grey would vanish on the caption background.
     setColor(textBox1, QPalette::Text, grayText, {QPalette::Disabled});
-    design.place(textBox1, 12, 97, 133, 20);
-    connect(textBox1, &QLineEdit::textChanged, this, guarded(this, &MyForm::textBox1_TextChanged));
-
-    const QString title = QStringLiteral("Генератор паролей");
-    label1->setObjectName(QStringLiteral("label1"));
-    label1->setText(title + QStringLiteral("\r\n"));
-    label1->setFont(boldFont(QStringLiteral("Microsoft YaHei UI"), 20.25));
-    label1->setStyle(captionStyle);
     fillWithButtonFace(label1);
-    design.placeAutoSized(label1, label1->text(), 6, 9);
-    connect(label1, &ClickableLabel::clicked, this, guarded(this, &MyForm::label1_Click));
-
-    label2->setObjectName(QStringLiteral("label2"));
-    label2->setText(QStringLiteral(" Количество символов"));
     setColor(label2, QPalette::WindowText, black, enabledStates);
-    design.placeAutoSized(label2, label2->text(), 6, 58);
-    connect(label2, &ClickableLabel::clicked, this, guarded(this, &MyForm::label2_Click));
-
-    setCaption(button1, QStringLiteral("Сгенерировать"), QStringLiteral("button1"));
-    button1->setFont(boldFont(QStringLiteral("Microsoft Sans Serif"), 8.25));
-    button1->setCursor(Qt::PointingHandCursor);
     setColor(button1, QPalette::Button, azure);
     setColor(button1, QPalette::ButtonText, skyBlue);
-    design.place(button1, 12, 227, 279, 34);
-    connect(button1, &QPushButton::clicked, this, guarded(this, &MyForm::button1_Click));
+    fillWithButtonFace(this);
+    setColor(this, QPalette::WindowText, midnightBlue, enabledStates);
+}
 
-    textBox2->setObjectName(QStringLiteral("textBox2"));
-    textBox2->setAccessibleName(QStringLiteral("Пароль"));
+// Cursors, starting states and the controls' own settings.
+void MyForm::setBehaviour()
+{
+    textBox1->setCursor(Qt::ArrowCursor);
+    textBox1->setEnabled(false);
+    button1->setCursor(Qt::PointingHandCursor);
     textBox2->setTabChangesFocus(true);
-    drawEveryCharacterOnItsOwn(textBox2);
     textBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     textBox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    design.place(textBox2, 12, 267, 279, 164);
-    connect(textBox2, &QPlainTextEdit::textChanged, this, guarded(this, &MyForm::textBox2_TextChanged));
-
-    setCaption(checkBox1, QStringLiteral("Исключение"), QStringLiteral("checkBox1"));
     checkBox1->setCursor(Qt::ArrowCursor);
-    design.placeAutoSized(checkBox1, checkBox1->text(), 12, 169);
-    connect(checkBox1, &QCheckBox::toggled, this, guarded(this, &MyForm::checkBox1_CheckedChanged));
-
-    numericUpDown1->setObjectName(QStringLiteral("numericUpDown1"));
-    numericUpDown1->setAccessibleName(QStringLiteral("Исключаемая цифра"));
     numericUpDown1->setRange(0, 9);
     numericUpDown1->setEnabled(false);
-    design.place(numericUpDown1, 12, 192, 47, 20);
-    connect(numericUpDown1, &QSpinBox::valueChanged, this, guarded(this, &MyForm::numericUpDown1_ValueChanged));
-
-    setCaption(checkBox2, QStringLiteral("Использовать буквы"), QStringLiteral("checkBox2"));
     checkBox2->setCursor(Qt::PointingHandCursor);
-    design.placeAutoSized(checkBox2, checkBox2->text(), 12, 123);
-    connect(checkBox2, &QCheckBox::toggled, this, guarded(this, &MyForm::checkBox2_CheckedChanged));
-
-    setCaption(checkBox3, QStringLiteral("Использовать символы\r\n"), QStringLiteral("checkBox3"));
     checkBox3->setCursor(Qt::PointingHandCursor);
     checkBox3->setEnabled(false);
+    for (QRadioButton *preset : findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+        preset->setCursor(Qt::PointingHandCursor);
+
+    // Captions that end in a line break are drawn on one line.
+    auto *captionStyle = new CaptionStyle;
+    captionStyle->setParent(this);
+    label1->setStyle(captionStyle);
     checkBox3->setStyle(captionStyle);
-    design.placeAutoSized(checkBox3, checkBox3->text(), 12, 146);
-    connect(checkBox3, &QCheckBox::toggled, this, guarded(this, &MyForm::checkBox3_CheckedChanged));
+}
 
-    const struct
-    {
-        QRadioButton *button;
-        const char *name;
-        const char *caption;
-        int x;
-        void (MyForm::*handler)();
-    } presets[] = {
-        {radioButton1, "radioButton1", "4", 12, &MyForm::radioButton1_CheckedChanged},
-        {radioButton2, "radioButton2", "6", 49, &MyForm::radioButton2_CheckedChanged},
-        {radioButton3, "radioButton3", "8", 86, &MyForm::radioButton3_CheckedChanged},
-        {radioButton4, "radioButton4", "10", 123, &MyForm::radioButton4_CheckedChanged},
-        {radioButton5, "radioButton5", "16", 166, &MyForm::radioButton5_CheckedChanged},
-        {radioButton6, "radioButton6", "свое число", 209, &MyForm::radioButton6_CheckedChanged},
-    };
-    for (const auto &preset : presets) {
-        setCaption(preset.button, QString::fromUtf8(preset.caption), QString::fromLatin1(preset.name));
-        preset.button->setCursor(Qt::PointingHandCursor);
-        design.placeAutoSized(preset.button, preset.button->text(), preset.x, 74);
-        connect(preset.button, &QRadioButton::toggled, this, guarded(this, preset.handler));
+void MyForm::placeControls()
+{
+    const DesignScale design(font());
+    for (const layout::Control &row : layout::controls) {
+        auto *control = findChild<QWidget *>(fromUtf8(row.name), Qt::FindDirectChildrenOnly);
+        if (row.sizing == layout::Sizing::ToCaption)
+            design.placeAutoSized(control, fromUtf8(row.caption), row.x, row.y);
+        else
+            design.place(control, row.x, row.y, row.width, row.height);
     }
+    resize(design.size(layout::clientWidth, layout::clientHeight));
+}
 
-    fillWithButtonFace(this);
-    resize(design.size(303, 440));
+// Ascending tab index; among equal ones (the six length buttons) the last
+// created comes first. Controls that take no focus are left out.
+void MyForm::setTabOrderFromLayout()
+{
+    std::vector<std::size_t> order(layout::controls.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::ranges::sort(order, [](std::size_t a, std::size_t b) {
+        const int indexA = layout::controls[a].tabIndex;
+        const int indexB = layout::controls[b].tabIndex;
+        return indexA < indexB || (indexA == indexB && a > b);
+    });
+    QWidget *previous = nullptr;
+    for (const std::size_t i : order) {
+        auto *control = findChild<QWidget *>(fromUtf8(layout::controls[i].name), Qt::FindDirectChildrenOnly);
+        if (control->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            setTabOrder(previous, control);
+        previous = control;
+    }
+}
 
-    // Ascending tab index; the six length buttons share one, and among them
-    // the last created comes first.
-    QWidget *const tabOrder[] = {textBox1, button1, textBox2, checkBox1, numericUpDown1, checkBox2, checkBox3,
-                                 radioButton6, radioButton5, radioButton4, radioButton3, radioButton2, radioButton1};
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+void MyForm::connectHandlers()
+{
+    connect(textBox1, &QLineEdit::textChanged, this, guarded(this, &MyForm::textBox1_TextChanged));
+    connect(label1, &ClickableLabel::clicked, this, guarded(this, &MyForm::label1_Click));
+    connect(label2, &ClickableLabel::clicked, this, guarded(this, &MyForm::label2_Click));
+    connect(button1, &QPushButton::clicked, this, guarded(this, &MyForm::button1_Click));
+    connect(textBox2, &QPlainTextEdit::textChanged, this, guarded(this, &MyForm::textBox2_TextChanged));
+    connect(checkBox1, &QCheckBox::toggled, this, guarded(this, &MyForm::checkBox1_CheckedChanged));
+    connect(numericUpDown1, &QSpinBox::valueChanged, this, guarded(this, &MyForm::numericUpDown1_ValueChanged));
+    connect(checkBox2, &QCheckBox::toggled, this, guarded(this, &MyForm::checkBox2_CheckedChanged));
+    connect(checkBox3, &QCheckBox::toggled, this, guarded(this, &MyForm::checkBox3_CheckedChanged));
+    connect(radioButton1, &QRadioButton::toggled, this, guarded(this, &MyForm::radioButton1_CheckedChanged));
+    connect(radioButton2, &QRadioButton::toggled, this, guarded(this, &MyForm::radioButton2_CheckedChanged));
+    connect(radioButton3, &QRadioButton::toggled, this, guarded(this, &MyForm::radioButton3_CheckedChanged));
+    connect(radioButton4, &QRadioButton::toggled, this, guarded(this, &MyForm::radioButton4_CheckedChanged));
+    connect(radioButton5, &QRadioButton::toggled, this, guarded(this, &MyForm::radioButton5_CheckedChanged));
+    connect(radioButton6, &QRadioButton::toggled, this, guarded(this, &MyForm::radioButton6_CheckedChanged));
+}
 
+void MyForm::setWindowProperties()
+{
     setCursor(Qt::ArrowCursor);
-    setColor(this, QPalette::WindowText, midnightBlue, enabledStates);
     setWindowIcon(loadWindowIcon());
-    setObjectName(QStringLiteral("MyForm"));
-    setWindowTitle(title);
+    setObjectName(fromUtf8(layout::windowName));
+    setWindowTitle(fromUtf8(layout::windowTitle));
 }
 
 void MyForm::showEvent(QShowEvent *event)
@@ -272,10 +306,11 @@ void MyForm::checkBox3_CheckedChanged()
     ModCheckBox3 = checkBox3->isChecked();
 }
 
-void MyForm::selectPreset(const QRadioButton *preset, qint32 length)
+void MyForm::selectPreset(const QRadioButton *preset)
 {
     if (!preset->isChecked())
         return;
+    const qint32 length = rowOf(preset).presetLength;
     sizeSim = length;
     textBox1->setText(QString::number(length));
     textBox1->setEnabled(false);
@@ -283,27 +318,27 @@ void MyForm::selectPreset(const QRadioButton *preset, qint32 length)
 
 void MyForm::radioButton1_CheckedChanged()
 {
-    selectPreset(radioButton1, 4);
+    selectPreset(radioButton1);
 }
 
 void MyForm::radioButton2_CheckedChanged()
 {
-    selectPreset(radioButton2, 6);
+    selectPreset(radioButton2);
 }
 
 void MyForm::radioButton3_CheckedChanged()
 {
-    selectPreset(radioButton3, 8);
+    selectPreset(radioButton3);
 }
 
 void MyForm::radioButton4_CheckedChanged()
 {
-    selectPreset(radioButton4, 10);
+    selectPreset(radioButton4);
 }
 
 void MyForm::radioButton5_CheckedChanged()
 {
-    selectPreset(radioButton5, 16);
+    selectPreset(radioButton5);
 }
 
 void MyForm::radioButton6_CheckedChanged()

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <string_view>
+
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -15,9 +17,18 @@ class ClickableLabel;
 
 // The program's one window: length presets, the letter, symbol and
 // exclusion options, the Generate button and the output box.
+//
+// The names of this class, its controls, their handlers and the option
+// fields (MyForm, textBox1 …, button1_Click, ModCheckBox1 …, sizeSim) come
+// from the window's contract; keep them as they are.
 class MyForm : public QWidget
 {
     Q_OBJECT
+    // The option state, readable by name through the meta-object.
+    Q_PROPERTY(bool ModCheckBox1 READ readModCheckBox1)
+    Q_PROPERTY(bool ModCheckBox2 READ readModCheckBox2)
+    Q_PROPERTY(bool ModCheckBox3 READ readModCheckBox3)
+    Q_PROPERTY(qint32 sizeSim READ readSizeSim)
 
 public:
     // Throws when the window icon cannot be loaded; no window exists then.
@@ -27,10 +38,18 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    friend class TestMyForm;
-    friend class TestBadLength;
-
     void InitializeComponent();
+    void createControls();
+    void setFonts();
+    void setColours();
+    void setBehaviour();
+    void placeControls();
+    void setTabOrderFromLayout();
+    void connectHandlers();
+    void setWindowProperties();
+
+    template <typename Control>
+    Control *create(std::string_view name);
 
     void textBox1_TextChanged();
     void label1_Click();
@@ -49,7 +68,12 @@ private:
     void radioButton6_CheckedChanged();
     void MyForm_Load();
 
-    void selectPreset(const QRadioButton *preset, qint32 length);
+    void selectPreset(const QRadioButton *preset);
+
+    bool readModCheckBox1() const { return ModCheckBox1; }
+    bool readModCheckBox2() const { return ModCheckBox2; }
+    bool readModCheckBox3() const { return ModCheckBox3; }
+    qint32 readSizeSim() const { return sizeSim; }
 
     QLineEdit *textBox1 = nullptr;
     ClickableLabel *label1 = nullptr;

@@ -1,0 +1,71 @@
+#pragma once
+
+// Drives the window as a user does: controls are found by object name,
+// clicked and typed into; the option state is read by name through the
+// window's meta-object.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QString>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+namespace quillmark::testing {
+
+template <typename T>
+T *control(const QWidget &form, const char *name)
+{
+    T *found = form.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("the window has no control %s", name);
+    return found;
+}
+
+inline qint32 sizeSim(const QWidget &form)
+{
+    return form.property("sizeSim").value<qint32>();
+}
+
+inline bool flag(const QWidget &form, const char *name)
+{
+    return form.property(name).toBool();
+}
+
+// Replaces the length box's text as typed keys. Text QTest cannot type
+// (beyond ASCII) goes in as a paste would.
+inline void typeLength(QWidget &form, const QString &text)
+{
+    auto *box = control<QLineEdit>(form, "textBox1");
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7f;
+    if (ascii)
+        QTest::keyClicks(box, text);
+    else
+        box->insert(text);
+}
+
+// Clicks «Сгенерировать». A failure dialog that comes is read and answered
+// with the button of that object name; returns its text, or nothing.
+inline QString pressAnsweringDialog(QWidget &form, const QString &answer = QStringLiteral("continueButton"))
+{
+    QString shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&shown, &answer] {
+        auto *dialog = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!dialog || !shown.isNull())
+            return;
+        shown = dialog->text();
+        QTest::mouseClick(dialog->findChild<QPushButton *>(answer), Qt::LeftButton);
+    });
+    poll.start(10);
+    QTest::mouseClick(control<QPushButton>(form, "button1"), Qt::LeftButton);
+    return shown;
+}
+
+} // namespace quillmark::testing
