@@ -7,13 +7,13 @@
 #include "ui/designscale.h"
 #include "ui/formlayout.h"
 #include "ui/handlerguard.h"
+#include "ui/outputbox.h"
 #include "ui/windowicon.h"
 
 #include <QCheckBox>
 #include <QFont>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -72,17 +72,6 @@ QFont boldFont(const QString &family, qreal pointSize)
     return font;
 }
 
-// A password is read character by character, but shaping would draw "fi" or
-// "ffl" as one ligature and kern "To" or "AV" together; so the output box
-// draws every character on its own, as the platform's edit control does.
-// Unshaped, a long password is also laid out in half the time.
-void drawEveryCharacterOnItsOwn(QWidget *control)
-{
-    QFont unshaped;
-    unshaped.setStyleStrategy(QFont::PreferNoShaping);
-    control->setFont(unshaped);
-}
-
 QString fromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -134,7 +123,7 @@ void MyForm::createControls()
     label1 = create<ClickableLabel>("label1");
     label2 = create<ClickableLabel>("label2");
     button1 = create<QPushButton>("button1");
-    textBox2 = create<QPlainTextEdit>("textBox2");
+    textBox2 = create<OutputBox>("textBox2");
     checkBox1 = create<QCheckBox>("checkBox1");
     numericUpDown1 = create<QSpinBox>("numericUpDown1");
     checkBox2 = create<QCheckBox>("checkBox2");
@@ -151,7 +140,6 @@ void MyForm::setFonts()
 {
     label1->setFont(boldFont(QStringLiteral("Microsoft YaHei UI"), 20.25));
     button1->setFont(boldFont(QStringLiteral("Microsoft Sans Serif"), 8.25));
-    drawEveryCharacterOnItsOwn(textBox2);
 }
 
 void MyForm::setColours()
@@ -174,9 +162,6 @@ void MyForm::setBehaviour()
     textBox1->setCursor(Qt::ArrowCursor);
     textBox1->setEnabled(false);
     button1->setCursor(Qt::PointingHandCursor);
-    textBox2->setTabChangesFocus(true);
-    textBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    textBox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     checkBox1->setCursor(Qt::ArrowCursor);
     numericUpDown1->setRange(0, 9);
     numericUpDown1->setEnabled(false);

@@ -6,7 +6,6 @@
 
 class QCheckBox;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -14,6 +13,7 @@ class QSpinBox;
 namespace quillmark {
 
 class ClickableLabel;
+class OutputBox;
 
 // The program's one window: length presets, the letter, symbol and
 // exclusion options, the Generate button and the output box.
@@ -79,7 +79,7 @@ private:
     ClickableLabel *label1 = nullptr;
     ClickableLabel *label2 = nullptr;
     QPushButton *button1 = nullptr;
-    QPlainTextEdit *textBox2 = nullptr;
+    OutputBox *textBox2 = nullptr;
     QCheckBox *checkBox1 = nullptr;
     QSpinBox *numericUpDown1 = nullptr;
     QCheckBox *checkBox2 = nullptr;
