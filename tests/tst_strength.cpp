@@ -1,0 +1,259 @@
+#include "gen/lengthparser.h"
+#include "gen/passwordgenerator.h"
+#include "gen/random.h"
+#include "gen/strength.h"
+#include "tests/support/testsources.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
+
+using quillmark::alphabetSize;
+using quillmark::makePassword;
+using quillmark::maxPasswordLength;
+using quillmark::PasswordOptions;
+using quillmark::PasswordStrength;
+using quillmark::passwordStrength;
+using quillmark::RandomSource;
+
+Q_DECLARE_METATYPE(PasswordOptions)
+
+namespace {
+
+PasswordOptions options(bool excludeDigit, bool useLetters, bool useSymbols, int excludedDigit = 0)
+{
+    return {excludeDigit, useLetters, useSymbols, excludedDigit};
+}
+
+struct Mode
+{
+    const char *name;
+    PasswordOptions options;
+};
+
+// The six modes, the excluded digit varied so that no one digit is special,
+// and symbols asked for without letters, which gives digits only.
+const std::vector<Mode> modes = {
+    {"digits", options(false, false, false)},
+    {"digits without 7", options(true, false, false, 7)},
+    {"digits, letters", options(false, true, false)},
+    {"digits without 0, letters", options(true, true, false, 0)},
+    {"digits, letters, symbols", options(false, true, true)},
+    {"digits without 9, letters, symbols", options(true, true, true, 9)},
+    {"symbols without letters", options(false, false, true)},
+};
+
+// The chance of each outcome of one draw. Every source value is fed alone
+// after the fixed values of prefix: the draw either returns, the value having
+// been accepted, or runs out of values, the value having been refused and
+// drawn again. Accepted values are equally likely, so each outcome's share of
+// them is its chance.
+template <typename Draw>
+auto sweep(const std::vector<int> &prefix, Draw draw)
+{
+    using Outcome = std::invoke_result_t<Draw, RandomSource &>;
+    std::map<Outcome, int> counts;
+    int accepted = 0;
+    for (int value = 0; value <= RandomSource::maxValue; ++value) {
+        std::vector<int> script = prefix;
+        script.push_back(value);
+        ScriptedSource source(script);
+        try {
+            ++counts[draw(source)];
+            ++accepted;
+        } catch (const std::out_of_range &) {
+            continue;
+        }
+        if (source.consumed() != script.size())
+            throw std::logic_error("the draw did not reach the swept value");
+    }
+    std::map<Outcome, double> chances;
+    for (const auto &[outcome, count] : counts)
+        chances[outcome] = double(count) / accepted;
+    return chances;
+}
+
+// Each character's chance at one position, from gen's own draws: the category
+// through random() as the generator draws it (only with letters), and then the
+// character through makePassword with that category scripted in front.
+std::map<QChar, double> positionChances(const PasswordOptions &opts)
+{
+    const auto character = [&](RandomSource &source) { return makePassword(source, 1, opts).view().front(); };
+    if (!opts.useLetters)
+        return sweep({}, character);
+    const int categories = opts.useSymbols ? 3 : 2;
+    std::map<QChar, double> chances;
+    for (const auto &[category, categoryChance] :
+         sweep({}, [&](RandomSource &source) { return quillmark::random(source, 1, categories); })) {
+        for (const auto &[c, chance] : sweep({category}, character))
+            chances[c] += categoryChance * chance;
+    }
+    return chances;
+}
+
+struct Enumerated
+{
+    double minEntropyBits = 0;
+    double shannonBits = 0;
+    double totalChance = 0;
+};
+
+// Goes through every password of length characters, its chance the product of
+// its characters' chances.
+Enumerated enumerate(const std::map<QChar, double> &characters, int length)
+{
+    std::vector<double> chances;
+    for (const auto &[c, chance] : characters)
+        chances.push_back(chance);
+    std::vector<std::size_t> password(std::size_t(length), 0);
+    double likeliest = 0;
+    Enumerated result;
+    for (;;) {
+        double chance = 1;
+        for (const std::size_t index : password)
+            chance *= chances[index];
+        likeliest = std::max(likeliest, chance);
+        result.shannonBits -= chance * std::log2(chance);
+        result.totalChance += chance;
+        std::size_t position = 0;
+        while (position < password.size() && ++password[position] == chances.size())
+            password[position++] = 0;
+        if (position == password.size())
+            break;
+    }
+    result.minEntropyBits = -std::log2(likeliest);
+    return result;
+}
+
+QByteArray differs(const char *figure, double actual, double expected)
+{
+    return QByteArray(figure) + ": " + QByteArray::number(actual, 'g', 17) + ", enumerated "
+           + QByteArray::number(expected, 'g', 17);
+}
+
+} // namespace
+
+class TestStrength : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void matchesEnumeration_data();
+    void matchesEnumeration();
+    void sixteenCharacters_data();
+    void sixteenCharacters();
+    void longestPassword_data();
+    void longestPassword();
+    void nothingWithoutLength();
+
+private:
+    // Per mode, in the order of modes: sweeping the draws takes a tenth of a
+    // second a mode, so it is done once.
+    std::vector<std::map<QChar, double>> m_positionChances;
+};
+
+void TestStrength::initTestCase()
+{
+    for (const Mode &mode : modes)
+        m_positionChances.push_back(positionChances(mode.options));
+}
+
+void TestStrength::matchesEnumeration_data()
+{
+    QTest::addColumn<std::size_t>("mode");
+    QTest::addColumn<int>("length");
+
+    for (std::size_t mode = 0; mode < modes.size(); ++mode) {
+        for (const int length : {0, 1, 2, 3})
+            QTest::addRow("%s, %d", modes[mode].name, length) << mode << length;
+    }
+}
+
+void TestStrength::matchesEnumeration()
+{
+    QFETCH(std::size_t, mode);
+    QFETCH(int, length);
+
+    const PasswordOptions &opts = modes[mode].options;
+    const std::map<QChar, double> &characters = m_positionChances[mode];
+    QCOMPARE(alphabetSize(opts), int(characters.size()));
+    const Enumerated expected = enumerate(characters, length);
+    QVERIFY2(std::abs(expected.totalChance - 1) <= 1e-9, "the enumeration missed passwords");
+
+    const PasswordStrength strength = passwordStrength(opts, length);
+    QVERIFY2(std::abs(strength.minEntropyBits - expected.minEntropyBits) <= 1e-9,
+             differs("min-entropy", strength.minEntropyBits, expected.minEntropyBits));
+    QVERIFY2(std::abs(strength.shannonBits - expected.shannonBits) <= 1e-9,
+             differs("Shannon", strength.shannonBits, expected.shannonBits));
+}
+
+void TestStrength::sixteenCharacters_data()
+{
+    QTest::addColumn<PasswordOptions>("opts");
+    QTest::addColumn<QString>("shannon");
+    QTest::addColumn<QString>("minEntropy");
+
+    QTest::newRow("digits") << options(false, false, false) << "53.2" << "53.2";
+    QTest::newRow("digits, one excluded") << options(true, false, false, 3) << "50.7" << "50.7";
+    QTest::newRow("digits and letters") << options(false, true, false) << "88.2" << "69.2";
+    QTest::newRow("digits and letters, one digit excluded") << options(true, true, false, 3) << "87.0" << "66.7";
+    QTest::newRow("digits, letters and symbols") << options(false, true, true) << "85.9" << "62.5";
+    QTest::newRow("the same, one digit excluded") << options(true, true, true, 3) << "85.1" << "62.5";
+}
+
+void TestStrength::sixteenCharacters()
+{
+    QFETCH(PasswordOptions, opts);
+    QFETCH(QString, shannon);
+    QFETCH(QString, minEntropy);
+
+    const PasswordStrength strength = passwordStrength(opts, 16);
+    QCOMPARE(QString::number(strength.shannonBits, 'f', 1), shannon);
+    QCOMPARE(QString::number(strength.minEntropyBits, 'f', 1), minEntropy);
+}
+
+void TestStrength::longestPassword_data()
+{
+    QTest::addColumn<std::size_t>("mode");
+
+    for (std::size_t mode = 0; mode < modes.size(); ++mode)
+        QTest::newRow(modes[mode].name) << mode;
+}
+
+// A million characters is far past where the likeliest password's chance
+// underflows a double, so the figures must come out finite all the same.
+void TestStrength::longestPassword()
+{
+    QFETCH(std::size_t, mode);
+
+    const Enumerated position = enumerate(m_positionChances[mode], 1);
+    const PasswordStrength strength = passwordStrength(modes[mode].options, maxPasswordLength);
+    QVERIFY(std::isfinite(strength.minEntropyBits));
+    QVERIFY(std::isfinite(strength.shannonBits));
+    const double minEntropy = maxPasswordLength * position.minEntropyBits;
+    const double shannon = maxPasswordLength * position.shannonBits;
+    QVERIFY2(std::abs(strength.minEntropyBits - minEntropy) <= 1e-12 * minEntropy,
+             differs("min-entropy", strength.minEntropyBits, minEntropy));
+    QVERIFY2(std::abs(strength.shannonBits - shannon) <= 1e-12 * shannon,
+             differs("Shannon", strength.shannonBits, shannon));
+}
+
+// The length box accepts zero and negative lengths; they make no password.
+void TestStrength::nothingWithoutLength()
+{
+    for (const qint32 length : {-1, std::numeric_limits<qint32>::min()}) {
+        const PasswordStrength strength = passwordStrength(options(true, true, true, 4), length);
+        QCOMPARE(strength.minEntropyBits, 0.0);
+        QCOMPARE(strength.shannonBits, 0.0);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestStrength)
+#include "tst_strength.moc"
