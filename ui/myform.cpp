@@ -1,5 +1,6 @@
 #include "ui/myform.h"
 
+#include "gen/lengthparser.h"
 #include "gen/passwordgenerator.h"
 #include "gen/systemrandomsource.h"
 #include "ui/captionstyle.h"
@@ -259,12 +260,13 @@ void MyForm::label2_Click() {}
 void MyForm::button1_Click()
 {
     textBox2->clear();
+    // The length is kept before anything is drawn, also when drawing fails.
+    sizeSim = parseLength(textBox1->text(), QLocale());
     const PasswordOptions options{ModCheckBox1, ModCheckBox2, ModCheckBox3,
                                   ModCheckBox1 ? numericUpDown1->value() : 0};
     SystemRandomSource source;
-    const GeneratedPassword password = generatePassword(source, textBox1->text(), QLocale(), options);
-    sizeSim = password.length;
-    textBox2->setPlainText(password.text.view().toString());
+    const PasswordBuffer password = makePassword(source, sizeSim, options);
+    textBox2->setPlainText(password.view().toString());
 }
 
 void MyForm::textBox2_TextChanged() {}

@@ -1,0 +1,83 @@
+// A press when the system gives no random bytes: the press fails with the
+// failure dialog, the output box stays empty and the length read from the
+// box is kept, as for any press that got as far as reading it.
+
+#include "tests/support/formdriver.h"
+#include "ui/myform.h"
+
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <sys/random.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace {
+
+bool kernelFails = false;
+
+} // namespace
+
+// Stands in for the C library's getrandom(), failing while kernelFails.
+extern "C" ssize_t getrandom(void *buffer, size_t length, unsigned int flags)
+{
+    if (kernelFails) {
+        errno = EIO;
+        return -1;
+    }
+    return syscall(SYS_getrandom, buffer, length, flags);
+}
+
+namespace quillmark {
+
+class TestEntropyFailure : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pressFailsAndKeepsTheLength_data();
+    void pressFailsAndKeepsTheLength();
+};
+
+void TestEntropyFailure::pressFailsAndKeepsTheLength_data()
+{
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<qint32>("kept");
+
+    QTest::newRow("custom length") << "12" << 12;
+    QTest::newRow("upper bound") << "1000000" << 1000000;
+}
+
+void TestEntropyFailure::pressFailsAndKeepsTheLength()
+{
+    QFETCH(QString, length);
+    QFETCH(qint32, kept);
+
+    MyForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(testing::control<QRadioButton>(form, "radioButton6"), Qt::LeftButton);
+    testing::typeLength(form, QStringLiteral("5"));
+    QVERIFY(testing::pressAnsweringDialog(form).isNull());
+    QCOMPARE(testing::sizeSim(form), 5);
+
+    testing::typeLength(form, length);
+    kernelFails = true;
+    const QString message = testing::pressAnsweringDialog(form);
+    kernelFails = false;
+    QVERIFY(!message.isEmpty());
+    QVERIFY(testing::control<QPlainTextEdit>(form, "textBox2")->toPlainText().isEmpty());
+    QCOMPARE(testing::sizeSim(form), kept);
+
+    QVERIFY(testing::pressAnsweringDialog(form).isNull());
+    QCOMPARE(testing::control<QPlainTextEdit>(form, "textBox2")->toPlainText().size(), kept);
+}
+
+} // namespace quillmark
+
+QTEST_MAIN(quillmark::TestEntropyFailure)
+#include "tst_entropyfailure.moc"
