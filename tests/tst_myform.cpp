@@ -107,6 +107,10 @@ private slots:
     void quitInFailureDialogEndsEventLoop();
 
     void firstFocusAndTabOrder();
+    void keyPressesFocusedButton_data();
+    void keyPressesFocusedButton();
+    void arrowOntoRadioButtonSelectsIt_data();
+    void arrowOntoRadioButtonSelectsIt();
     void geometryFollowsFont_data();
     void geometryFollowsFont();
     void resizingMovesNoControl();
@@ -517,6 +521,9 @@ void TestMyForm::firstFocusAndTabOrder()
     // Disabled controls are passed over. The length buttons are one stop,
     // entered at the last created; arrow keys move within them.
     QCOMPARE(tabThrough(5), (QStringList{"textBox2", "checkBox1", "checkBox2", "radioButton6", "button1"}));
+    // Entered by Tab, the length buttons are only focused.
+    for (const auto *preset : form->findChildren<QRadioButton *>())
+        QVERIFY2(!preset->isChecked(), qPrintable(preset->objectName()));
     control<QRadioButton>("radioButton6")->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     QCOMPARE(QApplication::focusWidget(), control<QRadioButton>("radioButton5"));
@@ -529,6 +536,73 @@ void TestMyForm::firstFocusAndTabOrder()
     control<QLineEdit>("textBox1")->setFocus();
     QCOMPARE(tabThrough(7), (QStringList{"button1", "textBox2", "checkBox1", "numericUpDown1", "checkBox2",
                                           "checkBox3", "radioButton6"}));
+}
+
+void TestMyForm::keyPressesFocusedButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+}
+
+void TestMyForm::keyPressesFocusedButton()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    act(QStringLiteral("radioButton5"), false);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto *generate = control<QPushButton>("button1");
+    generate->setFocus();
+    QTest::keyClick(generate, Qt::Key(key), modifiers);
+    QCOMPARE(output()->toPlainText().size(), 16);
+}
+
+void TestMyForm::arrowOntoRadioButtonSelectsIt_data()
+{
+    QTest::addColumn<QString>("checkedFirst");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<OptionState>("expected");
+
+    OptionState sixteen;
+    sixteen.size = 16;
+    sixteen.lengthText = QStringLiteral("16");
+    OptionState four = sixteen;
+    four.size = 4;
+    four.lengthText = QStringLiteral("4");
+    OptionState custom;
+    custom.lengthEnabled = true;
+
+    QTest::newRow("none checked, Left") << "" << "radioButton6" << int(Qt::Key_Left) << "radioButton5" << sixteen;
+    QTest::newRow("none checked, Right") << "" << "radioButton5" << int(Qt::Key_Right) << "radioButton6" << custom;
+    QTest::newRow("one checked, Left") << "radioButton2" << "radioButton2" << int(Qt::Key_Left) << "radioButton1"
+                                       << four;
+}
+
+// Entered by an arrow key, a radio button is selected and its rule runs.
+void TestMyForm::arrowOntoRadioButtonSelectsIt()
+{
+    QFETCH(QString, checkedFirst);
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    QFETCH(QString, selected);
+    QFETCH(OptionState, expected);
+
+    if (!checkedFirst.isEmpty())
+        act(checkedFirst, false);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    control<QRadioButton>(qPrintable(focused))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget()->objectName(), selected);
+    QVERIFY(control<QRadioButton>(qPrintable(selected))->isChecked());
+    QCOMPARE(state(), expected);
 }
 
 void TestMyForm::geometryFollowsFont_data()

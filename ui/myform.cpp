@@ -9,6 +9,7 @@
 #include "ui/formlayout.h"
 #include "ui/handlerguard.h"
 #include "ui/outputbox.h"
+#include "ui/radiobutton.h"
 #include "ui/windowicon.h"
 
 #include <QCheckBox>
@@ -129,12 +130,12 @@ void MyForm::createControls()
     numericUpDown1 = create<QSpinBox>("numericUpDown1");
     checkBox2 = create<QCheckBox>("checkBox2");
     checkBox3 = create<QCheckBox>("checkBox3");
-    radioButton1 = create<QRadioButton>("radioButton1");
-    radioButton2 = create<QRadioButton>("radioButton2");
-    radioButton3 = create<QRadioButton>("radioButton3");
-    radioButton4 = create<QRadioButton>("radioButton4");
-    radioButton5 = create<QRadioButton>("radioButton5");
-    radioButton6 = create<QRadioButton>("radioButton6");
+    radioButton1 = create<RadioButton>("radioButton1");
+    radioButton2 = create<RadioButton>("radioButton2");
+    radioButton3 = create<RadioButton>("radioButton3");
+    radioButton4 = create<RadioButton>("radioButton4");
+    radioButton5 = create<RadioButton>("radioButton5");
+    radioButton6 = create<RadioButton>("radioButton6");
 }
 
 void MyForm::setFonts()
@@ -163,6 +164,8 @@ void MyForm::setBehaviour()
     textBox1->setCursor(Qt::ArrowCursor);
     textBox1->setEnabled(false);
     button1->setCursor(Qt::PointingHandCursor);
+    // Return and keypad Enter press the focused button, as Space does.
+    button1->setAutoDefault(true);
     checkBox1->setCursor(Qt::ArrowCursor);
     numericUpDown1->setRange(0, 9);
     numericUpDown1->setEnabled(false);
