@@ -73,8 +73,9 @@ void TestEntropyFailure::pressFailsAndKeepsTheLength()
     QVERIFY(testing::control<QPlainTextEdit>(form, "textBox2")->toPlainText().isEmpty());
     QCOMPARE(testing::sizeSim(form), kept);
 
+    testing::typeLength(form, QStringLiteral("7"));
     QVERIFY(testing::pressAnsweringDialog(form).isNull());
-    QCOMPARE(testing::control<QPlainTextEdit>(form, "textBox2")->toPlainText().size(), kept);
+    QCOMPARE(testing::control<QPlainTextEdit>(form, "textBox2")->toPlainText().size(), 7);
 }
 
 } // namespace quillmark

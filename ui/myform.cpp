@@ -6,10 +6,12 @@
 #include "ui/captionstyle.h"
 #include "ui/clickablelabel.h"
 #include "ui/designscale.h"
+#include "ui/facebutton.h"
 #include "ui/formlayout.h"
 #include "ui/handlerguard.h"
 #include "ui/outputbox.h"
 #include "ui/radiobutton.h"
+#include "ui/windowcolours.h"
 #include "ui/windowicon.h"
 
 #include <QCheckBox>
@@ -22,48 +24,11 @@
 #include <QSpinBox>
 
 #include <algorithm>
-#include <initializer_list>
 #include <vector>
 
 namespace quillmark {
 
 namespace {
-
-// Colours of their web names, and the classic Windows shades of the caption
-// and grey-text colours, for which Qt has no palette role.
-const QColor azure(240, 255, 255);
-const QColor skyBlue(135, 206, 235);
-const QColor black(0, 0, 0);
-const QColor midnightBlue(25, 25, 112);
-const QColor inactiveCaption(191, 205, 219);
-const QColor activeCaptionText(0, 0, 0);
-const QColor grayText(109, 109, 109);
-
-constexpr std::initializer_list<QPalette::ColorGroup> allStates = {QPalette::Active, QPalette::Inactive,
-                                                                    QPalette::Disabled};
-// While disabled, text keeps the style's grey, as disabled Windows controls
-// show it.
-constexpr std::initializer_list<QPalette::ColorGroup> enabledStates = {QPalette::Active, QPalette::Inactive};
-
-void setColor(QWidget *widget, QPalette::ColorRole role, const QColor &color,
-              std::initializer_list<QPalette::ColorGroup> states = allStates)
-{
-    QPalette palette = widget->palette();
-    for (const auto state : states)
-        palette.setColor(state, role, color);
-    widget->setPalette(palette);
-}
-
-// Windows' button face is Qt's button colour; the window background and the
-// title label show it.
-void fillWithButtonFace(QWidget *widget)
-{
-    QPalette palette = widget->palette();
-    for (const auto state : allStates)
-        palette.setColor(state, QPalette::Window, palette.color(state, QPalette::Button));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 QFont boldFont(const QString &family, qreal pointSize)
 {
@@ -124,7 +89,7 @@ void MyForm::createControls()
     textBox1 = create<QLineEdit>("textBox1");
     label1 = create<ClickableLabel>("label1");
     label2 = create<ClickableLabel>("label2");
-    button1 = create<QPushButton>("button1");
+    button1 = create<FaceButton>("button1");
     textBox2 = create<OutputBox>("textBox2");
     checkBox1 = create<QCheckBox>("checkBox1");
     numericUpDown1 = create<QSpinBox>("numericUpDown1");
@@ -146,6 +111,7 @@ void MyForm::setFonts()
 
 void MyForm::setColours()
 {
+    using namespace colours;
     setColor(textBox1, QPalette::Base, inactiveCaption);
     setColor(textBox1, QPalette::Text, activeCaptionText, enabledStates);
     // The style's pale disabled grey would vanish on the caption background.
