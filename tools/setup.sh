@@ -2,7 +2,8 @@
 # Installs what is missing (through apt-get, as root or with sudo), then
 # configures and builds into build/. Plain, only what building and running
 # the program need; with --tests, also the tools the test suite drives:
-# Xvfb and the X clients, strace, clang for the fuzzer, the packaging checks.
+# Xvfb and the X clients, strace, a D-Bus session with the accessibility
+# bus, clang for the fuzzer, the packaging checks.
 #
 # Usage: tools/setup.sh [--tests]
 set -eu
@@ -10,6 +11,7 @@ cd "$(dirname "$0")/.."
 
 packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libbenchmark-dev fonts-dejavu-core"
 test_packages="xvfb xauth xdotool xclip libxcb1-dev strace python3
+               dbus-daemon dbus-session-bus-common at-spi2-core libglib2.0-bin
                dpkg-dev file desktop-file-utils appstream
                clang libclang-rt-14-dev llvm"
 

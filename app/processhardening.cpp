@@ -1,0 +1,45 @@
+#include "app/processhardening.h"
+
+#ifdef __linux__
+#include "app/startupmessages.h"
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#endif
+
+namespace quillmark {
+
+#ifdef __linux__
+namespace {
+
+// Soft and hard limit both, so nothing the process runs later can raise it.
+void forbidCoreFiles()
+{
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_CORE, &none) != 0)
+        sayCoreFilesAllowed(errno);
+}
+
+// A process that is not dumpable can only be traced, or its /proc/PID/mem
+// and maps read, by holders of CAP_SYS_PTRACE; and the kernel writes no core
+// of it at all, not even to a core_pattern pipe the limit does not bind.
+void forbidMemoryReaders()
+{
+    if (prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0)
+        sayMemoryOpenToOthers(errno);
+}
+
+} // namespace
+#endif
+
+void hardenProcess()
+{
+#ifdef __linux__
+    forbidCoreFiles();
+    forbidMemoryReaders();
+#endif
+}
+
+} // namespace quillmark

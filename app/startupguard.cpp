@@ -1,0 +1,127 @@
+#include "app/startupguard.h"
+
+#include "app/startupmessages.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <cstdlib>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+namespace quillmark {
+
+namespace {
+
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+// Qt may log from its own threads while the application object is built.
+std::mutex guardMutex;
+QtMessageHandler previousHandler = nullptr;
+std::vector<HeldMessage> heldMessages;
+
+bool isPlatformCategory(const char *category)
+{
+    return category && std::string_view(category).starts_with("qt.qpa.");
+}
+
+// The xcb plugin found no X server at DISPLAY, or DISPLAY is not set.
+bool isDisplayFailure(const HeldMessage &message)
+{
+    return message.category == "qt.qpa.xcb" && message.text.startsWith(u"could not connect to display");
+}
+
+// The plugin Qt names when one cannot start: 'Could not find the Qt platform
+// plugin "NAME" in ...' or 'Could not load the Qt platform plugin "NAME" ...';
+// empty for any other message.
+QString failedPlugin(const HeldMessage &message)
+{
+    if (message.category != "qt.qpa.plugin")
+        return {};
+    static const QRegularExpression named(QStringLiteral(R"re(^Could not (?:find|load) the Qt platform plugin "([^"]+)")re"));
+    return named.match(message.text).captured(1);
+}
+
+// Says why the platform did not start, from what Qt logged before its fatal
+// message; false when nothing it logged tells a platform failure.
+bool sayPlatformFailure(const std::vector<HeldMessage> &held)
+{
+    bool displayFailed = false;
+    QStringList plugins;
+    for (const HeldMessage &message : held) {
+        displayFailed = displayFailed || isDisplayFailure(message);
+        if (const QString plugin = failedPlugin(message); !plugin.isEmpty())
+            plugins.append(plugin);
+    }
+    if (displayFailed) {
+        const QByteArray display = qgetenv("DISPLAY");
+        if (display.isEmpty())
+            sayNoDisplay();
+        else
+            sayDisplayUnreachable(display);
+        return true;
+    }
+    if (plugins.isEmpty())
+        return false;
+    sayPluginsNotLoaded(plugins);
+    return true;
+}
+
+void passOn(const HeldMessage &message, QtMessageHandler handler)
+{
+    const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+    handler(message.type, context, message.text);
+}
+
+void guardedHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    std::unique_lock lock(guardMutex);
+    if (type == QtFatalMsg) {
+        // Inside Qt's constructor nothing may be unwound and no exit handler
+        // run, so the process ends here.
+        if (sayPlatformFailure(heldMessages))
+            std::_Exit(EXIT_FAILURE);
+        // Another fatal failure: Qt's own words, with what led to it first.
+        for (const HeldMessage &message : heldMessages)
+            passOn(message, previousHandler);
+        heldMessages.clear();
+    } else if (isPlatformCategory(context.category)) {
+        heldMessages.push_back({type, context.category, text});
+        return;
+    }
+    const QtMessageHandler handler = previousHandler;
+    lock.unlock();
+    handler(type, context, text);
+}
+
+} // namespace
+
+StartupGuard::StartupGuard()
+{
+    const std::lock_guard lock(guardMutex);
+    previousHandler = qInstallMessageHandler(guardedHandler);
+}
+
+StartupGuard::~StartupGuard()
+{
+    std::vector<HeldMessage> held;
+    QtMessageHandler handler = nullptr;
+    {
+        const std::lock_guard lock(guardMutex);
+        qInstallMessageHandler(previousHandler);
+        held.swap(heldMessages);
+        handler = previousHandler;
+    }
+    for (const HeldMessage &message : held)
+        passOn(message, handler);
+}
+
+} // namespace quillmark

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace quillmark {
+
+// Stands while the QApplication is built. When Qt cannot start a platform
+// plugin (no display, a display that does not answer, a plugin that does
+// not load), it reports that with qFatal from inside the constructor and
+// aborts. Under the guard the process instead ends with status 1 and one
+// Russian sentence on standard error saying what to set.
+//
+// Qt's platform messages (categories qt.qpa.*) are what tell the failure
+// apart, so the guard holds them back: a failed start shows the sentence
+// alone, any other start gets them when the guard ends. Every other message
+// goes on at once to the handler that was installed before. Logging rules
+// that silence qt.qpa.* leave Qt's own abort.
+class StartupGuard
+{
+public:
+    StartupGuard();
+    ~StartupGuard();
+    Q_DISABLE_COPY_MOVE(StartupGuard)
+};
+
+} // namespace quillmark
