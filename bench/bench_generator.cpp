@@ -74,8 +74,9 @@ void systemEntropy(benchmark::State &state, std::size_t values, std::size_t call
     state.SetLabel(std::to_string(values) + " values");
 }
 
-// Through the decorator makePassword takes its value-by-value path, which
-// consumes exactly the values the kernel source's own path does.
+// The decorator is a plain RandomSource, so makePassword takes its
+// value-by-value path, which consumes exactly the values the kernel source's
+// own path does.
 std::size_t valuesForLongSymbolsPassword()
 {
     quillmark::SystemRandomSource system;

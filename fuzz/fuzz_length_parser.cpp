@@ -2,26 +2,31 @@
 //
 // Input: the first byte picks the locale (its value modulo the table size),
 // the remaining bytes are the length box's text in UTF-8. Whatever is typed,
-// the parser must either throw GenerationError or return a length within the
-// window's range that reads back to itself from its plain decimal form.
+// the parser must give what a reference reader of its own, written here
+// independently, gives: the same length, or GenerationError of the same kind
+// with the text as its detail. An accepted length must also lie within the
+// window's range and read back to itself from its plain decimal form.
 
 #include "gen/generationerror.h"
 #include "gen/lengthparser.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <string>
 #include <type_traits>
-#include <utility>
 
 using quillmark::GenerationError;
+using quillmark::GenerationFailure;
 using quillmark::parseLength;
 
 namespace {
@@ -38,6 +43,108 @@ const std::array<QLocale, 5> &locales()
     };
     return table;
 }
+
+// A length, or the failure the text is rejected with.
+struct Outcome
+{
+    bool accepted = false;
+    qint32 length = 0;
+    GenerationFailure failure = GenerationFailure::LengthMissing;
+
+    friend bool operator==(const Outcome &, const Outcome &) = default;
+};
+
+Outcome acceptedLength(qint32 length)
+{
+    return {true, length, GenerationFailure::LengthMissing};
+}
+
+Outcome rejectedWith(GenerationFailure failure)
+{
+    return {false, 0, failure};
+}
+
+// The contract of parseLength read a second way, to hold the scanner to: the
+// grammar as one regular expression over the locale's own signs and
+// separators, the value by saturating integer arithmetic on the whole digit
+// string times its power of ten. Every separator of the table's locales is a
+// single character, so a group may sit in a character class, which keeps
+// matching linear on ten-million-character texts.
+class ReferenceReader
+{
+public:
+    explicit ReferenceReader(const QLocale &locale)
+        : m_number(pattern(locale))
+        , m_negativeSign(locale.negativeSign())
+    {
+        m_number.optimize();
+    }
+
+    Outcome read(const QString &text) const
+    {
+        if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
+            return rejectedWith(GenerationFailure::LengthMissing);
+        const QRegularExpressionMatch match = m_number.match(text);
+        if (!match.hasMatch())
+            return rejectedWith(GenerationFailure::LengthNotANumber);
+        QString integerDigits = match.captured(QStringLiteral("integer"));
+        integerDigits.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
+        const QString fractionDigits = match.captured(QStringLiteral("fraction"));
+        if (integerDigits.isEmpty() && fractionDigits.isEmpty())
+            return rejectedWith(GenerationFailure::LengthNotANumber);
+
+        // value = digits * 10^shift, digits read as one integer.
+        const QString digits = integerDigits + fractionDigits;
+        const qint64 shift = exponent(match) - fractionDigits.size();
+        const qint64 keptDigits = shift >= 0 ? digits.size() : std::max<qint64>(digits.size() + shift, 0);
+        qint64 magnitude = 0;
+        for (qint64 i = 0; i < keptDigits; ++i)
+            magnitude = saturated(magnitude * 10 + (digits[i].unicode() - u'0'));
+        for (qint64 i = 0; i < shift && magnitude != 0 && magnitude != beyond32Bits; ++i)
+            magnitude = saturated(magnitude * 10);
+
+        const qint64 value = match.capturedView(QStringLiteral("sign")) == m_negativeSign ? -magnitude : magnitude;
+        if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+            return rejectedWith(GenerationFailure::LengthOutside32Bits);
+        if (value > longestLength)
+            return rejectedWith(GenerationFailure::LengthAboveLimit);
+        return acceptedLength(qint32(value));
+    }
+
+private:
+    // Out of the 32-bit range whatever the sign; every larger magnitude is
+    // kept as this one.
+    static constexpr qint64 beyond32Bits = qint64(1) << 32;
+    // Far past any shift that leaves a digit or keeps a value in range.
+    static constexpr qint64 exponentCap = qint64(1) << 50;
+
+    static qint64 saturated(qint64 magnitude) { return std::min(magnitude, beyond32Bits); }
+
+    static QString pattern(const QLocale &locale)
+    {
+        const auto literal = [](const QString &token) { return QRegularExpression::escape(token); };
+        const QString group = locale.groupSeparator();
+        const bool spaceGroups = group == QStringView(u"\u00A0") || group == QStringView(u"\u202F");
+        const QString groupClass = literal(group) + (spaceGroups ? QStringLiteral(" ") : QString());
+        const QString sign =
+            QStringLiteral("(?:%1|%2)").arg(literal(locale.negativeSign()), literal(locale.positiveSign()));
+        const QString blank = QStringLiteral("[ \\t-\\r]");
+        return QStringLiteral("^%1*(?<sign>%2)?(?<integer>(?:[0-9][0-9%3]*)?)(?:%4(?<fraction>[0-9]*))?"
+                              "(?:[eE](?<exponentSign>%2)?(?<exponent>[0-9]+))?%1*$")
+            .arg(blank, sign, groupClass, literal(locale.decimalPoint()));
+    }
+
+    qint64 exponent(const QRegularExpressionMatch &match) const
+    {
+        qint64 magnitude = 0;
+        for (const QChar digit : match.capturedView(QStringLiteral("exponent")))
+            magnitude = std::min(magnitude * 10 + (digit.unicode() - u'0'), exponentCap);
+        return match.capturedView(QStringLiteral("exponentSign")) == m_negativeSign ? -magnitude : magnitude;
+    }
+
+    QRegularExpression m_number;
+    const QString m_negativeSign;
+};
 
 // Printable ASCII as is, everything else as \uXXXX, so the report shows
 // exactly which characters were typed.
@@ -67,14 +174,32 @@ std::string shown(const QString &text)
     std::abort();
 }
 
-// The length, or nothing when the text was rejected with GenerationError;
-// any other exception breaks the contract.
-std::pair<bool, qint32> parsed(const QString &text, const QLocale &locale)
+const std::array<ReferenceReader, 5> &referenceReaders()
+{
+    static const std::array<ReferenceReader, 5> table{
+        ReferenceReader(locales()[0]), ReferenceReader(locales()[1]), ReferenceReader(locales()[2]),
+        ReferenceReader(locales()[3]), ReferenceReader(locales()[4]),
+    };
+    return table;
+}
+
+std::string described(const Outcome &outcome)
+{
+    if (outcome.accepted)
+        return "the length " + std::to_string(outcome.length);
+    return std::string("rejection as \"") + GenerationError(outcome.failure).what() + '"';
+}
+
+// What parseLength makes of the text. A rejection must be GenerationError
+// carrying the text unchanged; any other exception breaks the contract.
+Outcome parsed(const QString &text, const QLocale &locale)
 {
     try {
-        return {true, parseLength(text, locale)};
-    } catch (const GenerationError &) {
-        return {false, 0};
+        return acceptedLength(parseLength(text, locale));
+    } catch (const GenerationError &error) {
+        if (error.detail() != text)
+            broken(locale, text, "rejected it with the detail \"" + shown(error.detail()) + "\", not the text");
+        return rejectedWith(error.kind());
     } catch (const std::exception &error) {
         broken(locale, text, std::string("threw an exception other than GenerationError: ") + error.what());
     } catch (...) {
@@ -88,24 +213,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const QLocale &locale = locales()[data[0] % locales().size()];
+    const std::size_t localeIndex = data[0] % locales().size();
+    const QLocale &locale = locales()[localeIndex];
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
 
-    const auto [accepted, length] = parsed(text, locale);
-    if (!accepted)
+    const Outcome outcome = parsed(text, locale);
+    const Outcome expected = referenceReaders()[localeIndex].read(text);
+    if (outcome != expected)
+        broken(locale, text, "gave " + described(outcome) + ", the reference reader " + described(expected));
+    if (!outcome.accepted)
         return 0;
+    const qint32 length = outcome.length;
     if (length > longestLength)
         broken(locale, text,
                "returned " + std::to_string(length) + ", above the upper bound " + std::to_string(longestLength));
 
     const QString plain = QString::number(length);
-    const auto [plainAccepted, again] = parsed(plain, locale);
-    if (!plainAccepted)
+    const Outcome again = parsed(plain, locale);
+    if (!again.accepted)
         broken(locale, text,
                "returned " + std::to_string(length) + ", but its plain form \"" + shown(plain) + "\" is rejected");
-    if (again != length)
+    if (again.length != length)
         broken(locale, text,
                "returned " + std::to_string(length) + ", but its plain form \"" + shown(plain) + "\" reads as "
-                   + std::to_string(again));
+                   + std::to_string(again.length));
     return 0;
 }

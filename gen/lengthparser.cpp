@@ -19,7 +19,6 @@ namespace {
 // the truncated value.
 constexpr int keptSignificantDigits = 11;
 constexpr qint64 exponentLimit = 1'000'000'000;
-constexpr int quotedTextLimit = 40;
 
 bool isWhiteSpace(QChar c)
 {
@@ -171,9 +170,12 @@ private:
 };
 
 // The number truncated toward zero, or nothing when it has more than the ten
-// integer digits that any 32-bit value fits in.
+// integer digits that any 32-bit value fits in. A zero has no significand
+// digits, and stays zero whatever its exponent.
 std::optional<qint64> truncatedMagnitude(const Decimal &number)
 {
+    if (number.significand.isEmpty())
+        return 0;
     const qint64 integerDigits = number.significand.size() + number.exponent;
     if (integerDigits <= 0)
         return 0;
@@ -187,41 +189,23 @@ std::optional<qint64> truncatedMagnitude(const Decimal &number)
     return magnitude;
 }
 
-QString quoted(const QString &text)
-{
-    if (text.size() <= quotedTextLimit)
-        return QStringLiteral("«%1»").arg(text);
-    return QStringLiteral("«%1…»").arg(text.left(quotedTextLimit));
-}
-
-QString acceptedRange()
-{
-    return QStringLiteral("Введите количество символов числом от 1 до %1, например 12.")
-        .arg(QLocale(QLocale::Russian).toString(maxPasswordLength));
-}
-
-[[noreturn]] void fail(const QString &problem)
-{
-    throw GenerationError((problem + u'\n' + acceptedRange()).toStdString());
-}
-
 } // namespace
 
 qint32 parseLength(const QString &text, const QLocale &locale)
 {
     if (text.trimmed().isEmpty())
-        fail(QStringLiteral("Длина пароля не указана."));
+        throw GenerationError(GenerationFailure::LengthMissing, text);
     const std::optional<Decimal> number = Scanner(text, locale).scan();
     if (!number)
-        fail(QStringLiteral("Длина пароля %1 — не число.").arg(quoted(text)));
+        throw GenerationError(GenerationFailure::LengthNotANumber, text);
 
     const std::optional<qint64> magnitude = truncatedMagnitude(*number);
     const qint64 value = magnitude ? (number->negative ? -*magnitude : *magnitude) : 0;
     if (!magnitude || value < std::numeric_limits<qint32>::min()
         || value > std::numeric_limits<qint32>::max())
-        fail(QStringLiteral("Число %1 слишком велико по модулю для длины пароля.").arg(quoted(text)));
+        throw GenerationError(GenerationFailure::LengthOutside32Bits, text);
     if (value > maxPasswordLength)
-        fail(QStringLiteral("Длина пароля %1 больше наибольшей допустимой.").arg(quoted(text)));
+        throw GenerationError(GenerationFailure::LengthAboveLimit, text);
     return static_cast<qint32>(value);
 }
 

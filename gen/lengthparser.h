@@ -16,8 +16,9 @@ inline constexpr qint32 maxPasswordLength = 1'000'000;
 // digits with the locale's group separator allowed after the first one, an
 // optional decimal separator with more digits, at least one digit in all, an
 // optional exponent (e or E, optional sign, digits), optional white space.
-// Zero and negative lengths are valid. Throws GenerationError when the text
-// is no such number, lies outside the 32-bit range or exceeds maxPasswordLength.
+// Zero and negative lengths are valid. Throws GenerationError, its detail the
+// text as given, when the text is blank, is no such number, lies outside the
+// 32-bit range or exceeds maxPasswordLength.
 qint32 parseLength(const QString &text, const QLocale &locale);
 
 } // namespace quillmark

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "gen/passwordbuffer.h"
+#include "gen/passwordoptions.h"
+#include "gen/securememory.h"
 
 #include <QtGlobal>
 
@@ -10,15 +11,7 @@ class QString;
 namespace quillmark {
 
 class RandomSource;
-
-// What the option controls say at the moment of a press.
-struct PasswordOptions
-{
-    bool excludeDigit = false; // one digit never appears
-    bool useLetters = false;   // a to z and A to Z besides digits
-    bool useSymbols = false;   // / * + - _ besides digits; counts only with letters
-    int excludedDigit = 0;     // 0 to 9, read only when excludeDigit is on
-};
+class SystemRandomSource;
 
 struct GeneratedPassword
 {
@@ -31,8 +24,14 @@ struct GeneratedPassword
 // rejected (nothing is drawn then) or the source fails.
 GeneratedPassword generatePassword(RandomSource &source, const QString &lengthText,
                                    const QLocale &locale, const PasswordOptions &options);
+// The same characters from the same values, drawn in batches from the kernel
+// source's blocks: the window's path.
+GeneratedPassword generatePassword(SystemRandomSource &source, const QString &lengthText,
+                                   const QLocale &locale, const PasswordOptions &options);
 
-// The position loop alone, for a length already read.
+// The drawing alone, for a length already read: position by position through
+// random(), or in batches when the source is the kernel's.
 PasswordBuffer makePassword(RandomSource &source, qint32 length, const PasswordOptions &options);
+PasswordBuffer makePassword(SystemRandomSource &source, qint32 length, const PasswordOptions &options);
 
 } // namespace quillmark

@@ -19,19 +19,6 @@
 
 namespace quillmark {
 
-namespace {
-
-[[noreturn]] void throwEntropyFailure(const QString &reason)
-{
-    throw GenerationError(
-        QStringLiteral("Не удалось получить случайные данные от операционной системы (%1). "
-                       "Пароль не создан; попробуйте ещё раз.")
-            .arg(reason)
-            .toStdString());
-}
-
-} // namespace
-
 #if defined(__linux__)
 void fillFromSystemEntropy(std::span<std::byte> bytes)
 {
@@ -40,7 +27,8 @@ void fillFromSystemEntropy(std::span<std::byte> bytes)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throwEntropyFailure(QString::fromLocal8Bit(std::strerror(errno)));
+            throw GenerationError(GenerationFailure::NoSystemRandomness,
+                                  QString::fromLocal8Bit(std::strerror(errno)));
         }
         bytes = bytes.subspan(static_cast<std::size_t>(got));
     }
@@ -52,7 +40,8 @@ void fillFromSystemEntropy(std::span<std::byte> bytes)
                                             static_cast<ULONG>(bytes.size()),
                                             BCRYPT_USE_SYSTEM_PREFERRED_RNG);
     if (status != 0)
-        throwEntropyFailure(QStringLiteral("BCryptGenRandom: 0x%1").arg(ulong(status), 8, 16, QLatin1Char('0')));
+        throw GenerationError(GenerationFailure::NoSystemRandomness,
+                              QStringLiteral("BCryptGenRandom: 0x%1").arg(ulong(status), 8, 16, QLatin1Char('0')));
 }
 #else
 void fillFromSystemEntropy(std::span<std::byte> bytes)
@@ -61,17 +50,11 @@ void fillFromSystemEntropy(std::span<std::byte> bytes)
     while (!bytes.empty()) {
         const std::size_t chunk = std::min(bytes.size(), getentropyLimit);
         if (getentropy(bytes.data(), chunk) != 0)
-            throwEntropyFailure(QString::fromLocal8Bit(std::strerror(errno)));
+            throw GenerationError(GenerationFailure::NoSystemRandomness,
+                                  QString::fromLocal8Bit(std::strerror(errno)));
         bytes = bytes.subspan(chunk);
     }
 }
 #endif
-
-void wipe(std::span<std::byte> bytes) noexcept
-{
-    volatile std::byte *p = bytes.data();
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        p[i] = std::byte{0};
-}
 
 } // namespace quillmark

@@ -1,5 +1,6 @@
 #include "gen/systemrandomsource.h"
 
+#include "gen/securememory.h"
 #include "gen/systementropy.h"
 
 namespace quillmark {

@@ -5,7 +5,10 @@
 #include <QTest>
 
 using quillmark::GenerationError;
+using quillmark::GenerationFailure;
 using quillmark::parseLength;
+
+Q_DECLARE_METATYPE(GenerationFailure)
 
 class TestLengthParser : public QObject
 {
@@ -16,7 +19,7 @@ private slots:
     void acceptedText();
     void rejectedText_data();
     void rejectedText();
-    void longTextIsShortenedInTheMessage();
+    void longTextIsKeptWhole();
 };
 
 void TestLengthParser::acceptedText_data()
@@ -39,6 +42,11 @@ void TestLengthParser::acceptedText_data()
         row("negative exponent truncates") << locale << "25e-1" << 2;
         row("tiny number") << locale << "1e-400" << 0;
         row("many zeros times a large exponent") << locale << "0000000000000000000001e6" << 1000000;
+        // Zero is zero however large the exponent: no digit count may say otherwise.
+        row("zero times a large exponent") << locale << "0e11" << 0;
+        row("negative zero times a large exponent") << locale << "-0e20" << 0;
+        row("zeros times a huge exponent") << locale << "00e99" << 0;
+        row("zero times an exponent past every length") << locale << "0e99999999999999999999" << 0;
         row("upper bound") << locale << "1000000" << 1000000;
         row("lowest 32-bit value") << locale << "-2147483648" << int(-2147483648LL);
     }
@@ -61,6 +69,8 @@ void TestLengthParser::acceptedText_data()
     QTest::newRow("ru_RU: no-break space groups") << "ru_RU" << "1\u00a0234" << 1234;
     QTest::newRow("ru_RU: ordinary space groups") << "ru_RU" << "1 234" << 1234;
     QTest::newRow("en_US: exponent after decimals") << "en_US" << "0.0000001e7" << 1;
+    QTest::newRow("ru_RU: zero with decimals times a large exponent") << "ru_RU" << "0,0e12" << 0;
+    QTest::newRow("en_US: zeros with decimals times a huge exponent") << "en_US" << "-000.000e400" << 0;
 }
 
 void TestLengthParser::acceptedText()
@@ -69,19 +79,23 @@ void TestLengthParser::acceptedText()
     QFETCH(QString, text);
     QFETCH(int, expected);
 
-    QCOMPARE(parseLength(text, QLocale(locale)), expected);
+    try {
+        QCOMPARE(parseLength(text, QLocale(locale)), expected);
+    } catch (const GenerationError &error) {
+        QFAIL(qPrintable(QStringLiteral("rejected: %1").arg(QString::fromLatin1(error.what()))));
+    }
 }
 
 void TestLengthParser::rejectedText_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("problem");
+    QTest::addColumn<GenerationFailure>("kind");
 
-    const QString notGiven = QStringLiteral("не указана");
-    const QString notANumber = QStringLiteral("не число");
-    const QString outOfRange = QStringLiteral("слишком велико");
-    const QString tooLong = QStringLiteral("больше наибольшей");
+    const GenerationFailure notGiven = GenerationFailure::LengthMissing;
+    const GenerationFailure notANumber = GenerationFailure::LengthNotANumber;
+    const GenerationFailure outOfRange = GenerationFailure::LengthOutside32Bits;
+    const GenerationFailure tooLong = GenerationFailure::LengthAboveLimit;
 
     QTest::newRow("empty") << "en_US" << "" << notGiven;
     QTest::newRow("blanks only") << "ru_RU" << "   " << notGiven;
@@ -98,6 +112,7 @@ void TestLengthParser::rejectedText_data()
     QTest::newRow("point in ru_RU") << "ru_RU" << "7.9" << notANumber;
     QTest::newRow("exponent without digits") << "en_US" << "1e" << notANumber;
     QTest::newRow("exponent without mantissa") << "en_US" << "e1" << notANumber;
+    QTest::newRow("zero exponent without digits") << "en_US" << "0e" << notANumber;
     QTest::newRow("hexadecimal") << "en_US" << "0x10" << notANumber;
     QTest::newRow("infinity") << "en_US" << "inf" << notANumber;
     QTest::newRow("infinity sign") << "en_US" << "\u221e" << notANumber;
@@ -110,40 +125,41 @@ void TestLengthParser::rejectedText_data()
     QTest::newRow("just above 32 bits") << "en_US" << "2147483648" << outOfRange;
     QTest::newRow("just below 32 bits") << "en_US" << "-2147483649" << outOfRange;
     QTest::newRow("twenty digits") << "en_US" << "99999999999999999999" << outOfRange;
+    QTest::newRow("small number times a large exponent") << "en_US" << "0.001e14" << outOfRange;
 
     QTest::newRow("just above the upper bound") << "en_US" << "1000001" << tooLong;
     QTest::newRow("largest 32-bit value") << "en_US" << "2147483647" << tooLong;
     QTest::newRow("upper bound by exponent") << "ru_RU" << "1,5e6" << tooLong;
 }
 
+// The kind says which sentence the window shows; the detail is what it
+// quotes, so it must be the text exactly as typed.
 void TestLengthParser::rejectedText()
 {
     QFETCH(QString, locale);
     QFETCH(QString, text);
-    QFETCH(QString, problem);
+    QFETCH(GenerationFailure, kind);
 
     try {
         parseLength(text, QLocale(locale));
         QFAIL("the text was accepted");
     } catch (const GenerationError &error) {
-        const QString message = QString::fromUtf8(error.what());
-        QVERIFY2(message.contains(problem), qPrintable(message));
-        QVERIFY2(message.contains(QStringLiteral("«%1»").arg(text)) || problem == QStringLiteral("не указана"),
-                 qPrintable(message));
-        QVERIFY2(message.contains(QStringLiteral("от 1 до 1")), qPrintable(message));
+        QVERIFY2(error.kind() == kind, error.what());
+        QCOMPARE(error.detail(), text);
     }
 }
 
-void TestLengthParser::longTextIsShortenedInTheMessage()
+// Shortening a pasted text for the dialog is the window's business: the
+// error hands on all ten million digits.
+void TestLengthParser::longTextIsKeptWhole()
 {
     const QString typed(10'000'000, u'9');
     try {
         parseLength(typed, QLocale(QLocale::English));
         QFAIL("ten million digits were accepted");
     } catch (const GenerationError &error) {
-        const QString message = QString::fromUtf8(error.what());
-        QVERIFY2(message.size() < 300, qPrintable(message.left(300)));
-        QVERIFY(message.contains(QStringLiteral("9999…»")));
+        QVERIFY2(error.kind() == GenerationFailure::LengthOutside32Bits, error.what());
+        QCOMPARE(error.detail(), typed);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "gen/passwordbuffer.h"
+#include "gen/securememory.h"
 
 #include <QTest>
 

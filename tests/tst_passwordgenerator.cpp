@@ -224,7 +224,10 @@ void TestPasswordGenerator::sourceFailureFailsThePress()
     class FailingSource final : public quillmark::RandomSource
     {
     public:
-        int next() override { throw GenerationError("no entropy"); }
+        int next() override
+        {
+            throw GenerationError(quillmark::GenerationFailure::NoSystemRandomness, QStringLiteral("no entropy"));
+        }
     } source;
     QVERIFY_THROWS_EXCEPTION(GenerationError,
                              generatePassword(source, "4", QLocale(QLocale::English), options(false, false, false)));

@@ -1,7 +1,7 @@
-// Passwords from a SystemRandomSource take their own path through
-// makePassword, which reads the source's blocks directly. Here the kernel's
-// bytes are scripted, so that path can be held against the value-by-value one
-// that draws through random(), fed the very same values.
+// makePassword(SystemRandomSource &) takes its own path, which reads the
+// source's blocks directly. Here the kernel's bytes are scripted, so that path
+// can be held against makePassword(RandomSource &), which draws value by value
+// through random(), fed the very same values.
 
 #include "gen/generationerror.h"
 #include "gen/passwordgenerator.h"
@@ -154,7 +154,8 @@ void TestSystemSourcePasswords::sameAsDrawingThroughRandom()
 
     kernel.bytes = scriptBytes(std::size_t(length) * 60 + 20000, 20261220u + std::uint32_t(length));
     kernel.served = 0;
-    ValueList reference(kernel.bytes);
+    ValueList values(kernel.bytes);
+    quillmark::RandomSource &reference = values;
 
     const QString expectedFirst = quillmark::makePassword(reference, length, opts).view().toString();
     const QString expectedSecond = quillmark::makePassword(reference, length / 3 + 5, opts).view().toString();
@@ -163,7 +164,7 @@ void TestSystemSourcePasswords::sameAsDrawingThroughRandom()
         value = reference.next();
 
     const Armed armed;
-    quillmark::SystemRandomSource source;
+    quillmark::SystemRandomSource source; // as itself, so the batch overload is chosen
     QCOMPARE(quillmark::makePassword(source, length, opts).view(), expectedFirst);
     QCOMPARE(quillmark::makePassword(source, length / 3 + 5, opts).view(), expectedSecond);
     for (const int value : expectedAfter)
@@ -176,8 +177,13 @@ void TestSystemSourcePasswords::kernelFailureFailsThePassword()
     kernel.served = 0;
     const Armed armed;
     quillmark::SystemRandomSource source;
-    QVERIFY_THROWS_EXCEPTION(quillmark::GenerationError,
-                             quillmark::makePassword(source, 100000, options(false, true, true)));
+    try {
+        quillmark::makePassword(source, 100000, options(false, true, true));
+        QFAIL("a password came without the kernel's bytes");
+    } catch (const quillmark::GenerationError &error) {
+        QVERIFY2(error.kind() == quillmark::GenerationFailure::NoSystemRandomness, error.what());
+        QCOMPARE(error.detail(), QString::fromLocal8Bit(std::strerror(EIO)));
+    }
     QCOMPARE(kernel.served, kernel.bytes.size());
 }
 

@@ -1,5 +1,7 @@
 #include "ui/windowicon.h"
 
+#include "ui/messages.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QIcon>
@@ -9,7 +11,10 @@
 
 #include <stdexcept>
 
+using quillmark::IconDefect;
 using quillmark::iconFromIco;
+
+Q_DECLARE_METATYPE(IconDefect)
 
 namespace {
 
@@ -68,25 +73,35 @@ void TestWindowIcon::shippedIconIsAccepted()
 void TestWindowIcon::malformedIconIsRejected_data()
 {
     QTest::addColumn<QByteArray>("ico");
+    QTest::addColumn<IconDefect>("defect");
 
     const QByteArray good = pngOf(picture(256, QImage::Format_ARGB32));
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("directory only") << icoOf(good).left(22);
-    QTest::newRow("cursor, not icon") << icoOf(good, 2);
-    QTest::newRow("two pictures") << icoOf(good, 1, 2);
-    QTest::newRow("entry says 128") << icoOf(good, 1, 1, 128);
-    QTest::newRow("entry says 24 bits") << icoOf(good, 1, 1, 0, 24);
-    QTest::newRow("picture cut short") << icoOf(good).chopped(100);
-    QTest::newRow("bitmap, not PNG") << icoOf(QByteArray(40 + 256 * 256 * 4, '\1'));
-    QTest::newRow("PNG of 128") << icoOf(pngOf(picture(128, QImage::Format_ARGB32)));
-    QTest::newRow("PNG without alpha") << icoOf(pngOf(picture(256, QImage::Format_RGB888)));
-    QTest::newRow("broken PNG") << icoOf(good.left(8) + QByteArray(500, '\0'));
+    QTest::newRow("empty") << QByteArray() << IconDefect::TooShort;
+    QTest::newRow("directory only") << icoOf(good).left(22) << IconDefect::PictureBeyondFile;
+    QTest::newRow("cursor, not icon") << icoOf(good, 2) << IconDefect::NotIco;
+    QTest::newRow("two pictures") << icoOf(good, 1, 2) << IconDefect::NotOnePicture;
+    QTest::newRow("entry says 128") << icoOf(good, 1, 1, 128) << IconDefect::WrongPictureShape;
+    QTest::newRow("entry says 24 bits") << icoOf(good, 1, 1, 0, 24) << IconDefect::WrongPictureShape;
+    QTest::newRow("picture cut short") << icoOf(good).chopped(100) << IconDefect::PictureBeyondFile;
+    QTest::newRow("bitmap, not PNG") << icoOf(QByteArray(40 + 256 * 256 * 4, '\1')) << IconDefect::NotPng;
+    QTest::newRow("PNG of 128") << icoOf(pngOf(picture(128, QImage::Format_ARGB32))) << IconDefect::UnreadablePng;
+    QTest::newRow("PNG without alpha") << icoOf(pngOf(picture(256, QImage::Format_RGB888)))
+                                       << IconDefect::UnreadablePng;
+    QTest::newRow("broken PNG") << icoOf(good.left(8) + QByteArray(500, '\0')) << IconDefect::UnreadablePng;
 }
 
+// Rejected, and for the defect it has: the sentence names what to repair.
 void TestWindowIcon::malformedIconIsRejected()
 {
     QFETCH(QByteArray, ico);
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, iconFromIco(ico));
+    QFETCH(IconDefect, defect);
+
+    try {
+        iconFromIco(ico);
+        QFAIL("the icon was accepted");
+    } catch (const std::runtime_error &error) {
+        QCOMPARE(QString::fromUtf8(error.what()), quillmark::iconDamagedMessage(defect));
+    }
 }
 
 QTEST_MAIN(TestWindowIcon)

@@ -1,5 +1,7 @@
 #include "ui/failuredialog.h"
 
+#include "ui/messages.h"
+
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,8 +12,8 @@ void showFailureDialog(QWidget *window, const QString &message)
 {
     QMessageBox dialog(QMessageBox::Critical, window->windowTitle(), message, QMessageBox::NoButton, window);
     dialog.setObjectName(QStringLiteral("failureDialog"));
-    QPushButton *continueButton = dialog.addButton(QStringLiteral("Продолжить"), QMessageBox::AcceptRole);
-    QPushButton *quitButton = dialog.addButton(QStringLiteral("Выход"), QMessageBox::DestructiveRole);
+    QPushButton *continueButton = dialog.addButton(continueCaption(), QMessageBox::AcceptRole);
+    QPushButton *quitButton = dialog.addButton(quitCaption(), QMessageBox::DestructiveRole);
     continueButton->setObjectName(QStringLiteral("continueButton"));
     quitButton->setObjectName(QStringLiteral("quitButton"));
     dialog.setDefaultButton(continueButton);

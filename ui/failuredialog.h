@@ -5,9 +5,9 @@ class QWidget;
 
 namespace quillmark {
 
-// Shows a failure that ended a handler, modal over window. «Продолжить»
-// leaves the window as the handler left it; «Выход» ends the program
-// normally, through the end of the event loop.
+// Shows a failure that ended a handler, modal over window. The continue
+// button leaves the window as the handler left it; the quit button ends the
+// program normally, through the end of the event loop.
 void showFailureDialog(QWidget *window, const QString &message);
 
 } // namespace quillmark

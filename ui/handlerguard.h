@@ -1,6 +1,8 @@
 #pragma once
 
+#include "gen/generationerror.h"
 #include "ui/failuredialog.h"
+#include "ui/messages.h"
 
 #include <QString>
 
@@ -10,16 +12,20 @@ namespace quillmark {
 
 // Wraps a handler for connect(): an exception must never cross Qt's signal
 // dispatch, so a failure ends the handler and goes to the failure dialog.
+// A generation failure is worded for the user here; any other exception
+// already carries its sentence in what().
 template <typename Window>
 auto guarded(Window *window, void (Window::*handler)())
 {
     return [window, handler] {
         try {
             (window->*handler)();
+        } catch (const GenerationError &failure) {
+            showFailureDialog(window, failureMessage(failure));
         } catch (const std::exception &failure) {
             showFailureDialog(window, QString::fromUtf8(failure.what()));
         } catch (...) {
-            showFailureDialog(window, QStringLiteral("Неизвестная ошибка."));
+            showFailureDialog(window, unknownFailureMessage());
         }
     };
 }

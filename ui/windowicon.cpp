@@ -1,5 +1,7 @@
 #include "ui/windowicon.h"
 
+#include "ui/messages.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -7,10 +9,10 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QString>
 #include <QtEndian>
 
 #include <stdexcept>
-#include <string>
 
 namespace quillmark {
 
@@ -24,9 +26,9 @@ constexpr int pictureSide = 256;
 constexpr int pictureBits = 32;
 constexpr char pngSignature[] = "\x89PNG\r\n\x1a\n";
 
-[[noreturn]] void rejectIcon(const std::string &why)
+[[noreturn]] void rejectIcon(IconDefect defect)
 {
-    throw std::runtime_error("Значок окна повреждён: " + why + ".");
+    throw std::runtime_error(iconDamagedMessage(defect).toStdString());
 }
 
 quint16 word(const QByteArray &bytes, qsizetype at)
@@ -44,24 +46,24 @@ quint32 dword(const QByteArray &bytes, qsizetype at)
 QIcon iconFromIco(const QByteArray &ico)
 {
     if (ico.size() < directorySize + entrySize)
-        rejectIcon("файл слишком короткий");
+        rejectIcon(IconDefect::TooShort);
     if (word(ico, 0) != 0 || word(ico, 2) != 1)
-        rejectIcon("это не файл ICO");
+        rejectIcon(IconDefect::NotIco);
     if (word(ico, 4) != 1)
-        rejectIcon("ожидался ровно один рисунок");
+        rejectIcon(IconDefect::NotOnePicture);
 
     const qsizetype entry = directorySize;
     // A width or height byte of 0 stands for 256 pixels.
     if (quint8(ico[entry]) != 0 || quint8(ico[entry + 1]) != 0 || word(ico, entry + 6) != pictureBits)
-        rejectIcon("ожидался рисунок 256 на 256 точек, 32 бита на точку");
+        rejectIcon(IconDefect::WrongPictureShape);
     const quint32 length = dword(ico, entry + 8);
     const quint32 offset = dword(ico, entry + 12);
     if (offset > quint32(ico.size()) || length > quint32(ico.size()) - offset)
-        rejectIcon("данные рисунка выходят за конец файла");
+        rejectIcon(IconDefect::PictureBeyondFile);
 
     const QByteArray png = ico.mid(offset, length);
     if (!png.startsWith(QByteArray::fromRawData(pngSignature, sizeof pngSignature - 1)))
-        rejectIcon("рисунок должен храниться в формате PNG");
+        rejectIcon(IconDefect::NotPng);
     QBuffer buffer;
     buffer.setData(png);
     // Only the built-in PNG reader: format probing would load every image
@@ -71,7 +73,7 @@ QIcon iconFromIco(const QByteArray &ico)
     const QImage picture = reader.read();
     if (picture.isNull() || picture.width() != pictureSide || picture.height() != pictureSide
         || !picture.hasAlphaChannel())
-        rejectIcon("рисунок PNG не читается или не 256 на 256 точек с прозрачностью");
+        rejectIcon(IconDefect::UnreadablePng);
     return QIcon(QPixmap::fromImage(picture));
 }
 
@@ -79,7 +81,7 @@ QIcon loadWindowIcon()
 {
     QFile resource(iconResource);
     if (!resource.open(QIODevice::ReadOnly))
-        throw std::runtime_error("Не найден значок окна в ресурсах программы.");
+        throw std::runtime_error(iconMissingMessage().toStdString());
     return iconFromIco(resource.readAll());
 }
 

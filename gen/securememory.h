@@ -1,7 +1,5 @@
 #pragma once
 
-#include "gen/systementropy.h"
-
 #include <QChar>
 #include <QStringView>
 
@@ -11,6 +9,9 @@
 #include <vector>
 
 namespace quillmark {
+
+// Overwrites bytes with zeros in a way the optimiser may not drop.
+void wipe(std::span<std::byte> bytes) noexcept;
 
 // Hands out memory like Upstream, and overwrites it with zeros before giving
 // it back, so that no password lingers in freed memory.

@@ -1,0 +1,102 @@
+#include "ui/messages.h"
+
+#include "gen/generationerror.h"
+#include "gen/lengthparser.h"
+#include "ui/windowicon.h"
+
+#include <QLocale>
+#include <QString>
+
+namespace quillmark {
+
+namespace {
+
+// A pasted text can be millions of characters; the dialog quotes its start.
+constexpr qsizetype quotedTextLimit = 40;
+
+QString quoted(const QString &text)
+{
+    if (text.size() <= quotedTextLimit)
+        return QStringLiteral("«%1»").arg(text);
+    return QStringLiteral("«%1…»").arg(text.left(quotedTextLimit));
+}
+
+// Zero and negative lengths are accepted and make an empty password, so the
+// hint names only the upper limit.
+QString withLengthHint(const QString &problem)
+{
+    return problem + u'\n'
+           + QStringLiteral("Введите количество символов целым числом не больше %1, например 12.")
+                 .arg(QLocale(QLocale::Russian).toString(maxPasswordLength));
+}
+
+QString iconDefectText(IconDefect defect)
+{
+    switch (defect) {
+    case IconDefect::TooShort:
+        return QStringLiteral("файл слишком короткий");
+    case IconDefect::NotIco:
+        return QStringLiteral("это не файл ICO");
+    case IconDefect::NotOnePicture:
+        return QStringLiteral("ожидался ровно один рисунок");
+    case IconDefect::WrongPictureShape:
+        return QStringLiteral("ожидался рисунок 256 на 256 точек, 32 бита на точку");
+    case IconDefect::PictureBeyondFile:
+        return QStringLiteral("данные рисунка выходят за конец файла");
+    case IconDefect::NotPng:
+        return QStringLiteral("рисунок должен храниться в формате PNG");
+    case IconDefect::UnreadablePng:
+        return QStringLiteral("рисунок PNG не читается или не 256 на 256 точек с прозрачностью");
+    }
+    return {};
+}
+
+} // namespace
+
+QString failureMessage(const GenerationError &failure)
+{
+    switch (failure.kind()) {
+    case GenerationFailure::LengthMissing:
+        return withLengthHint(QStringLiteral("Длина пароля не указана."));
+    case GenerationFailure::LengthNotANumber:
+        return withLengthHint(QStringLiteral("Длина пароля %1 — не число.").arg(quoted(failure.detail())));
+    case GenerationFailure::LengthOutside32Bits:
+        return withLengthHint(
+            QStringLiteral("Число %1 слишком велико по модулю для длины пароля.").arg(quoted(failure.detail())));
+    case GenerationFailure::LengthAboveLimit:
+        return withLengthHint(
+            QStringLiteral("Длина пароля %1 больше наибольшей допустимой.").arg(quoted(failure.detail())));
+    case GenerationFailure::NoSystemRandomness:
+        return QStringLiteral("Не удалось получить случайные данные от операционной системы (%1). "
+                              "Пароль не создан; попробуйте ещё раз.")
+            .arg(failure.detail());
+    }
+    return unknownFailureMessage();
+}
+
+QString unknownFailureMessage()
+{
+    return QStringLiteral("Неизвестная ошибка.");
+}
+
+QString continueCaption()
+{
+    return QStringLiteral("Продолжить");
+}
+
+QString quitCaption()
+{
+    return QStringLiteral("Выход");
+}
+
+QString iconMissingMessage()
+{
+    return QStringLiteral("Не найден значок окна в ресурсах программы.");
+}
+
+QString iconDamagedMessage(IconDefect defect)
+{
+    return QStringLiteral("Значок окна повреждён: %1.").arg(iconDefectText(defect));
+}
+
+} // namespace quillmark
