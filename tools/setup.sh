@@ -2,8 +2,9 @@
 # Installs what is missing (through apt-get, as root or with sudo), then
 # configures and builds into build/. Plain, only what building and running
 # the program need; with --tests, also the tools the test suite drives:
-# Xvfb and the X clients, strace, a D-Bus session with the accessibility
-# bus, clang for the fuzzer, the packaging checks.
+# Xvfb, the X clients and Python 3 for the window driver, strace, a D-Bus
+# session with the accessibility bus, clang for the fuzzer, the packaging
+# checks.
 #
 # Usage: tools/setup.sh [--tests]
 set -eu

@@ -1,4 +1,4 @@
-// Two things the window tests need and the stock X tools of Debian 12 do
+// Three things the window scripts need and the stock X tools of Debian 12 do
 // not do reliably.
 //
 //   quillmark_xwindow title WINDOW-ID
@@ -12,10 +12,10 @@
 //       its own. The tests run without a window manager, and this xdotool
 //       can only destroy the window or kill its client.
 //
-//   quillmark_xwindow pixels WINDOW-ID
-//       prints the window's size and a hash of its pixels, as
-//       "WIDTHxHEIGHT HASH", so two starts can be compared for the same look
-//       without an image tool.
+//   quillmark_xwindow raw WINDOW-ID
+//       prints the window's size as "WIDTH HEIGHT" and a line break, then
+//       its pixels row by row as R, G, B bytes, for scripts to compare,
+//       inspect or write as PNG without an image tool.
 //
 // WINDOW-ID is decimal or 0x-prefixed hex.
 
@@ -117,24 +117,13 @@ int closeWindow(xcb_connection_t *connection, xcb_window_t window)
     return 0;
 }
 
-// FNV-1a, 64 bits: only equality matters, not strength.
-std::uint64_t hashBytes(const std::uint8_t *bytes, std::size_t size, std::uint64_t hash)
-{
-    for (std::size_t i = 0; i < size; ++i) {
-        hash ^= bytes[i];
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
-
-int printPixels(xcb_connection_t *connection, xcb_window_t window)
+int printRaw(xcb_connection_t *connection, xcb_window_t window)
 {
     xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
     if (!geometry)
         return fail("cannot read the window's geometry");
     const std::uint16_t width = geometry->width;
     const std::uint16_t height = geometry->height;
-    const std::uint8_t depth = geometry->depth;
     std::free(geometry);
 
     xcb_generic_error_t *error = nullptr;
@@ -146,27 +135,33 @@ int printPixels(xcb_connection_t *connection, xcb_window_t window)
         return fail("the X server gave no image of the window (error " + std::to_string(code) + ")");
     }
 
-    int bitsPerPixel = 0;
+    // The tests' Xvfb runs at depth 24, which it stores as B, G, R and a
+    // padding byte per pixel; anything else is refused rather than misread.
     const xcb_setup_t *setup = xcb_get_setup(connection);
-    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem; xcb_format_next(&formats)) {
-        if (formats.data->depth == depth)
-            bitsPerPixel = formats.data->bits_per_pixel;
+    const xcb_visualtype_t *visual = nullptr;
+    for (auto screens = xcb_setup_roots_iterator(setup); screens.rem && !visual; xcb_screen_next(&screens)) {
+        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem; xcb_depth_next(&depths)) {
+            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals)) {
+                if (visuals.data->visual_id == image->visual)
+                    visual = visuals.data;
+            }
+        }
     }
-
     const std::uint8_t *data = xcb_get_image_data(image);
     const auto size = std::size_t(xcb_get_image_data_length(image));
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    if (depth == 24 && bitsPerPixel == 32) {
-        // The fourth byte of each pixel is padding the server need not clear.
-        for (std::size_t at = 0; at + 4 <= size; at += 4) {
-            const std::uint8_t pixel[3] = {data[at], data[at + 1], data[at + 2]};
-            hash = hashBytes(pixel, 3, hash);
-        }
-    } else {
-        hash = hashBytes(data, size, hash);
+    if (image->depth != 24 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST || !visual
+        || visual->red_mask != 0xff0000 || visual->green_mask != 0xff00 || visual->blue_mask != 0xff
+        || size != std::size_t(width) * height * 4) {
+        std::free(image);
+        return fail("the window's pixels are not 24-bit colour stored in 32 bits, B-G-R first");
+    }
+
+    std::printf("%u %u\n", unsigned(width), unsigned(height));
+    for (std::size_t at = 0; at < size; at += 4) {
+        const char pixel[3] = {char(data[at + 2]), char(data[at + 1]), char(data[at])};
+        std::fwrite(pixel, 1, 3, stdout);
     }
     std::free(image);
-    std::printf("%ux%u %016llx\n", unsigned(width), unsigned(height), static_cast<unsigned long long>(hash));
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
@@ -175,8 +170,8 @@ int printPixels(xcb_connection_t *connection, xcb_window_t window)
 int main(int argc, char **argv)
 {
     const std::string command = argc == 3 ? argv[1] : "";
-    if (command != "title" && command != "close" && command != "pixels")
-        return fail("usage: quillmark_xwindow title|close|pixels WINDOW-ID");
+    if (command != "title" && command != "close" && command != "raw")
+        return fail("usage: quillmark_xwindow title|close|raw WINDOW-ID");
 
     errno = 0;
     char *end = nullptr;
@@ -192,7 +187,7 @@ int main(int argc, char **argv)
     }
     const int status = command == "title" ? printTitle(connection, window)
                        : command == "close" ? closeWindow(connection, window)
-                                            : printPixels(connection, window);
+                                            : printRaw(connection, window);
     xcb_disconnect(connection);
     return status;
 }

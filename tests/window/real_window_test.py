@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Uses the built program as a person would: on a private Xvfb, with real X
+pointer and key events, reading the result from the clipboard.
+
+Usage: real_window_test.py QUILLMARK QUILLMARK_XWINDOW LAYOUT_JSON
+"""
+
+import string
+import sys
+from pathlib import Path
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
+from windowdriver import Session, arguments, check_password, fail, run, say, step  # noqa: E402
+
+
+def check_letters_password(password):
+    # Digits and Latin letters only, and at least one letter: a 16-character
+    # draw from those 62 comes out all digits with odds (10/62)^16, about
+    # 2e-13, so a password without a letter means the option was not applied.
+    check_password(password, 16, string.digits + string.ascii_letters)
+    if not set(password) & set(string.ascii_letters):
+        fail(f"the password '{password}' has no letter though letters are on")
+
+
+def test(program, helper, layout):
+    step("start Xvfb")
+    with Session(program, helper, layout) as session:
+        step("start the program and wait for its window")
+        session.start()
+
+        step("click the preset 16, 'Использовать буквы' and 'Сгенерировать'")
+        session.choose(session.preset(16))
+        session.choose("checkBox2")
+        session.click("button1")
+
+        step("copy the first password")
+        first = session.copy("textBox2")
+        check_letters_password(first)
+        say(f"first password: {first}")
+
+        step("click 'Сгенерировать' again and copy the second password")
+        session.click("button1")
+        second = session.copy("textBox2")
+        check_letters_password(second)
+        say(f"second password: {second}")
+        if second == first:
+            fail(f"the second press gave the same password '{first}' again")
+
+        step("close the window and wait for the program to exit with status 0")
+        session.close()
+    say("passed")
+
+
+run("real_window", test, *arguments())

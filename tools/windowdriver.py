@@ -1,0 +1,449 @@
+"""Drives the built program's real window as a person would: on a private
+Xvfb, with real pointer and key events from xdotool and the clipboard
+through xclip, aiming at controls by the window's layout table
+(build/ui/layout.json) scaled to the window's actual size.
+
+A script hands its body to run(); the body opens each Session with `with`,
+so Xvfb and the program end on every way out, a signal included, and a
+Failure is reported with the step it happened in and the program's output.
+"""
+
+import dataclasses
+import json
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+# Each X client call gets a bound, so a wedged server fails the step instead
+# of hanging until ctest's timeout.
+X_TIMEOUT = 10
+
+# Points inside a control, in design pixels from its top left, given its
+# design width and height. They follow what the style draws there, not the
+# layout: the box or circle of a check or radio button, the spin box's up
+# arrow in the upper half of its right edge, the start of a line of text.
+SPOTS = {
+    "middle": lambda width, height: (width / 2, height / 2),
+    "indicator": lambda width, height: (7, 8),
+    "up_arrow": lambda width, height: (width - 5, 5),
+    "text": lambda width, height: (8, height / 2),
+}
+
+# Nothing of the caller's desktop may leak into the sessions.
+DESKTOP_VARIABLES = ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "SESSION_MANAGER")
+
+_script = {"name": "window", "step": "start"}
+
+
+class Failure(Exception):
+    """A step that went wrong. The sessions it passes through on its way to
+    run() add their program's output to it before they clean up."""
+
+    def __init__(self, message):
+        super().__init__(message)
+        self.outputs = []
+
+
+def say(text):
+    print(f"{_script['name']}: {text}", flush=True)
+
+
+def step(text):
+    _script["step"] = text
+    say(text)
+
+
+def fail(message):
+    raise Failure(message)
+
+
+def wait_for(condition, seconds, message):
+    """Polls condition until it returns something true, and returns that;
+    fails with message (or what it returns, if callable) when time is up."""
+    deadline = time.monotonic() + seconds
+    while not (value := condition()):
+        if time.monotonic() >= deadline:
+            fail(message() if callable(message) else message)
+        time.sleep(0.05)
+    return value
+
+
+def check_password(password, length, characters):
+    if len(password) != length:
+        fail(f"the password '{password}' has {len(password)} characters, not {length}")
+    if not set(password) <= set(characters):
+        fail(f"the password '{password}' has characters other than '{characters}'")
+
+
+def arguments():
+    """The program, the helper and the layout table a window test is given."""
+    if len(sys.argv) != 4:
+        sys.exit(f"usage: {Path(sys.argv[0]).name} QUILLMARK QUILLMARK_XWINDOW LAYOUT_JSON")
+    return sys.argv[1:]
+
+
+def run(name, body, *args):
+    """Runs body(*args) as the script called name; exits 1 on a Failure,
+    128 + the signal's number on SIGINT or SIGTERM, after the cleanup."""
+    _script["name"] = name
+
+    def interrupted(number, frame):
+        raise SystemExit(128 + number)
+
+    signal.signal(signal.SIGINT, interrupted)
+    signal.signal(signal.SIGTERM, interrupted)
+    try:
+        body(*args)
+    except Failure as failure:
+        print(f"{name}: FAILED at step '{_script['step']}': {failure}", file=sys.stderr)
+        for label, text in failure.outputs:
+            print(f"--- {label} ---\n{text}", file=sys.stderr, end="" if text.endswith("\n") else "\n")
+        sys.exit(1)
+
+
+@dataclasses.dataclass(frozen=True)
+class Image:
+    width: int
+    height: int
+    rgb: bytes  # row by row, three bytes a pixel
+
+    def region(self, left, top, right, bottom):
+        """The (r, g, b) of each pixel in the rectangle, right and bottom excluded."""
+        rows = (self.rgb[3 * (y * self.width + left):3 * (y * self.width + right)] for y in range(top, bottom))
+        return [tuple(row[i:i + 3]) for row in rows for i in range(0, len(row), 3)]
+
+
+class Session:
+    """One private Xvfb and on it, one at a time, runs of the program."""
+
+    OWN_FILES = ("xvfb.log", "program.log")
+
+    def __init__(self, program, helper, layout, label="program"):
+        self.program, self.helper, self.label = Path(program).resolve(), helper, label
+        try:
+            table = json.loads(Path(layout).read_text(encoding="utf-8"))
+        except (OSError, ValueError) as error:
+            fail(f"cannot read the layout table: {error}")
+        self.client, self.title = table["client"], table["window"]["title"]
+        self.controls = {row["name"]: row for row in table["controls"]}
+        self.dir = self.xvfb = self.launcher = self.pid = self.window = None
+
+    # --- the session: Xvfb, the program, its window ---------------------
+
+    def __enter__(self):
+        for tool in ("Xvfb", "xdotool", "xclip"):
+            if not shutil.which(tool):
+                fail(f"'{tool}' is not installed (tools/setup.sh --tests installs it)")
+        if not (self.helper and os.access(self.helper, os.X_OK)):
+            fail("the helper quillmark_xwindow was not built (libxcb1-dev missing?)")
+        if not os.access(self.program, os.X_OK):
+            fail(f"no program at '{self.program}'")
+        self.dir = Path(tempfile.mkdtemp(prefix=f"quillmark-{_script['name']}."))
+        try:
+            self.runtime = self.dir / "runtime"
+            self.runtime.mkdir(mode=0o700)  # Qt wants XDG_RUNTIME_DIR private
+            self._start_xvfb()
+        except BaseException:
+            self._cleanup()
+            raise
+        return self
+
+    def __exit__(self, kind, error, trace):
+        self._cleanup(error)
+
+    def _start_xvfb(self):
+        # -displayfd lets the server pick a free display and report it once
+        # it accepts connections.
+        reader, writer = os.pipe()
+        with open(self.dir / "xvfb.log", "wb") as log:
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(writer), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
+                pass_fds=[writer], stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+        os.close(writer)
+        number, deadline = b"", time.monotonic() + 15
+        with os.fdopen(reader, "rb", buffering=0) as pipe:
+            while not number.endswith(b"\n"):
+                if not select.select([pipe], [], [], max(0, deadline - time.monotonic()))[0]:
+                    break
+                if not (chunk := pipe.read(16)):
+                    break  # Xvfb ended
+                number += chunk
+        if not number.strip().isdigit():
+            if self.xvfb.poll() is not None:
+                fail("Xvfb exited: " + (self.dir / "xvfb.log").read_text(errors="replace")[-500:])
+            fail("Xvfb reported no display within 15 s")
+        self.env = {key: value for key, value in os.environ.items() if key not in DESKTOP_VARIABLES}
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+
+    def launch(self, args=(), env=None, prefix=(), cwd=None):
+        """Starts the program without waiting for its window, so that two can
+        start at nearly the same moment. prefix is a command to run it under,
+        such as strace."""
+        if prefix and not shutil.which(prefix[0]):
+            fail(f"'{prefix[0]}' is not installed (tools/setup.sh --tests installs it)")
+        environment = {**self.env, "XDG_RUNTIME_DIR": str(self.runtime), "QT_QPA_PLATFORM": "xcb", **(env or {})}
+        with open(self.dir / "program.log", "ab") as log:
+            # Its own process group, so the cleanup reaches a prefix's child too.
+            self.launcher = subprocess.Popen([*prefix, str(self.program), *args], env=environment, cwd=cwd,
+                                             stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                                             start_new_session=True)
+        self.pid = None if prefix else self.launcher.pid
+        if prefix:
+            # The program's windows carry its own process id, not the prefix's.
+            wait_for(lambda: self._prefixed_program() or self.launcher.poll() is not None, 20,
+                     f"the program did not start under '{prefix[0]}' within 20 s")
+            if self.pid is None:
+                fail(f"the program did not start under '{prefix[0]}'")
+
+    def _prefixed_program(self):
+        # The launcher's child that runs another executable than the prefix:
+        # strace also forks short-lived copies of itself to probe the kernel.
+        launcher = self.launcher.pid
+        try:
+            prefix = os.readlink(f"/proc/{launcher}/exe")
+            children = Path(f"/proc/{launcher}/task/{launcher}/children").read_text().split()
+        except OSError:
+            return False
+        for child in children:
+            try:
+                if os.readlink(f"/proc/{child}/exe") != prefix:
+                    self.pid = int(child)
+                    return True
+            except OSError:
+                pass
+        return False
+
+    def running(self):
+        if self.pid is None:
+            return False
+        try:
+            state = Path(f"/proc/{self.pid}/stat").read_text().rsplit(")", 1)[1].split()[0]
+        except (OSError, IndexError):
+            return False
+        return state != "Z"
+
+    def await_window(self, seconds=20):
+        """Waits for the program's visible window titled as the layout table says."""
+        seen = set()
+
+        def found():
+            if not self.running():
+                fail("the program exited before showing its window")
+            for window in self._windows():
+                title = self.window_title(window)
+                if title == self.title:
+                    return window
+                seen.add(title)
+            return None
+
+        self.window = wait_for(found, seconds, lambda: f"no visible window '{self.title}' within {seconds} s"
+                               + (f" (saw {sorted(seen)})" if seen else ""))
+        shape = dict(line.split("=", 1) for line in self._x("xdotool", "getwindowgeometry", "--shell",
+                                                            str(self.window)).split())
+        self.x, self.y, self.width, self.height = (int(shape[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+        say(f"window {self.window} is {self.width}x{self.height} on {self.env['DISPLAY']}")
+
+    def start(self, **launch):
+        self.launch(**launch)
+        self.await_window()
+
+    def close(self):
+        """Closes the window as a window manager would and fails unless the
+        program then ends within 10 s with exit status 0."""
+        self._x(self.helper, "close", str(self.window))
+        wait_for(lambda: not self.running(), 10, "the program still runs 10 s after its window was closed")
+        status = self.launcher.wait(X_TIMEOUT)
+        self.launcher = self.pid = self.window = None
+        if status != 0:
+            fail(f"the {self.label} exited with status {status}")
+
+    def stop(self):
+        """Ends the program, if it runs, without waiting for a graceful exit."""
+        if self.launcher is None:
+            return
+        for number in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(self.launcher.pid, number)
+                self.launcher.wait(5)
+                break
+            except (ProcessLookupError, subprocess.TimeoutExpired):
+                pass
+        self.launcher.wait()
+        self.launcher = self.pid = self.window = None
+
+    def _cleanup(self, error=None):
+        # A second signal must not cut the cleanup short.
+        blocked = signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGINT, signal.SIGTERM})
+        try:
+            self.stop()
+            log = self.dir / "program.log"
+            if isinstance(error, Failure) and log.is_file() and log.stat().st_size:
+                error.outputs.append((f"{self.label} output", log.read_text(errors="replace")))
+            if self.xvfb is not None:
+                self.xvfb.terminate()
+                self.xvfb.wait()
+            shutil.rmtree(self.dir, ignore_errors=True)
+        finally:
+            signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
+
+    # --- X clients -------------------------------------------------------
+
+    def _x(self, *command, check=True, text=True):
+        try:
+            done = subprocess.run(command, env=self.env, capture_output=True, timeout=X_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            fail(f"'{' '.join(command)}' took more than {X_TIMEOUT} s")
+        if check and done.returncode != 0:
+            fail(f"'{' '.join(command)}' failed: {done.stderr.decode(errors='replace').strip()}")
+        if done.returncode != 0:
+            return None
+        return done.stdout.decode(errors="replace") if text else done.stdout
+
+    def _windows(self):
+        listed = self._x("xdotool", "search", "--onlyvisible", "--pid", str(self.pid), check=False)
+        return [int(window) for window in (listed or "").split()]
+
+    def window_title(self, window):
+        """The window's _NET_WM_NAME: xdotool's --name goes by WM_NAME, which
+        Xlib mangles when the program runs under a C locale."""
+        return self._x(self.helper, "title", str(window), check=False)
+
+    def find_other_window(self):
+        """A visible window of the program other than its main one, or None."""
+        return next((window for window in self._windows() if window != self.window), None)
+
+    def focused_window(self):
+        focused = self._x("xdotool", "getwindowfocus", check=False)
+        return int(focused) if focused and focused.strip().isdigit() else None
+
+    def await_dialog(self, seconds=10):
+        """Waits for another window of the program and for it to take the
+        keyboard focus, as a dialog does some time after it is shown."""
+        dialog = wait_for(self.find_other_window, seconds, f"no dialog appeared within {seconds} s")
+        wait_for(lambda: self.focused_window() == dialog, seconds,
+                 f"the dialog did not take the keyboard focus within {seconds} s")
+        return dialog
+
+    def grab(self):
+        raw = self._x(self.helper, "raw", str(self.window), text=False)
+        header, pixels = raw.split(b"\n", 1)
+        width, height = (int(number) for number in header.split())
+        return Image(width, height, pixels)
+
+    def settled(self, reads, seconds=10):
+        """The window's picture once `reads` grabs in a row are the same:
+        painting follows the events asynchronously. The pointer is moved off
+        the window first."""
+        self.pointer_away()
+        last, same = None, 0
+
+        def steady():
+            nonlocal last, same
+            image = self.grab()
+            same, last = (same + 1 if image == last else 1), image
+            return image if same >= reads else None
+
+        return wait_for(steady, seconds, f"the window kept changing for {seconds} s")
+
+    # --- the pointer and the keyboard ------------------------------------
+
+    def rect(self, control, inset=0):
+        """The control's rectangle in window pixels, inset by design pixels:
+        (left, top, right, bottom)."""
+        row = self._control(control)
+        return (*self._scale(row["x"] + inset, row["y"] + inset),
+                *self._scale(row["x"] + row["width"] - inset, row["y"] + row["height"] - inset))
+
+    def preset(self, length):
+        """The object name of the length button for length."""
+        return next(name for name, row in self.controls.items() if row["presetLength"] == length)
+
+    def _control(self, control):
+        if control not in self.controls:
+            fail(f"no control '{control}' in the layout table")
+        return self.controls[control]
+
+    def _scale(self, x, y):
+        # The window is laid out on the design client area and scaled per axis
+        # by its font, so the window's own size gives the scale back.
+        return (int(x * self.width / self.client[0] + 0.5), int(y * self.height / self.client[1] + 0.5))
+
+    def _pointer_to(self, x, y):
+        """Moves the pointer to x, y in window pixels, unless it is there:
+        mousemove --sync would wait for a motion that never comes."""
+        where = dict(line.split("=", 1) for line in self._x("xdotool", "getmouselocation", "--shell").split())
+        if (int(where["X"]), int(where["Y"])) != (self.x + x, self.y + y):
+            self._x("xdotool", "mousemove", "--sync", "--window", str(self.window), str(x), str(y))
+
+    def hover(self, control, spot="middle"):
+        """Moves the pointer onto a spot of a control (see SPOTS)."""
+        row = self._control(control)
+        dx, dy = SPOTS[spot](row["width"], row["height"])
+        self._pointer_to(*self._scale(row["x"] + dx, row["y"] + dy))
+
+    def click(self, control, spot="middle", times=1):
+        if not self.running():
+            fail(f"the {self.label} is no longer running")
+        self.hover(control, spot)
+        # xdotool waits the delay (100 ms unless told) after the last click too.
+        self._x("xdotool", "click", "--repeat", str(times), "--delay", "120" if times > 1 else "0", "1")
+
+    def choose(self, control):
+        """Clicks a check or radio button on its indicator."""
+        self.click(control, "indicator")
+
+    def pointer_away(self):
+        """Moves the pointer off the window, so no control shows its hover look."""
+        self._pointer_to(self.width + 20, self.height + 20)
+
+    def key(self, *keys):
+        """Presses keys (xdotool names, e.g. "ctrl+a", "Return", "KP_Enter")
+        in the window that has the focus."""
+        self._x("xdotool", "key", *keys)
+
+    def type(self, text):
+        self._x("xdotool", "type", "--delay", "20", text)
+
+    def replace_text(self, control, text):
+        """Replaces what a text control holds by text, typed key by key."""
+        self.click(control)
+        self.key("ctrl+a")
+        self.type(text)
+
+    # --- the clipboard ---------------------------------------------------
+
+    def clipboard_write(self, text, selection="clipboard"):
+        # xclip stays behind to serve the selection; it must not hold a pipe.
+        try:
+            done = subprocess.run(["xclip", "-selection", selection, "-i"], input=text.encode(), env=self.env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=X_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            done = None
+        if not done or done.returncode != 0:
+            fail(f"xclip could not take the {selection} selection")
+
+    def clipboard_read(self, selection="clipboard", target=None):
+        """The selection's value as target (its text by default), or None
+        when nobody owns the selection or it does not offer target."""
+        return self._x("xclip", "-selection", selection, "-o", *(["-t", target] if target else []), check=False)
+
+    def clipboard_targets(self, selection="clipboard"):
+        return (self.clipboard_read(selection, "TARGETS") or "").split()
+
+    def copy(self, control, spot="middle"):
+        """Clicks a text control, selects all of it and copies it; returns
+        the text. The clipboard first holds a marker, so a copy that never
+        happens cannot pass off an earlier one."""
+        marker = f"quillmark-test-marker-{time.monotonic_ns()}"
+        self.clipboard_write(marker)
+        wait_for(lambda: self.clipboard_read() == marker, 10, "the clipboard does not hold the marker")
+        self.click(control, spot)
+        self.key("ctrl+a", "ctrl+c")
+        return wait_for(lambda: (text := self.clipboard_read()) and text != marker and text, 10,
+                        f"nothing was copied from {control} within 10 s (is it empty?)")
