@@ -1,6 +1,6 @@
 #include "gen/strength.h"
 
-#include "gen/passwordgenerator.h"
+#include "gen/charactercodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,22 +11,18 @@ namespace quillmark {
 
 namespace {
 
-// The sizes of the generator's character draws (letter codes 1 to 52 and
-// symbol codes 53 to 57 in passwordgenerator.cpp); tst_strength checks every
-// figure against chances taken from the generator's own draws.
-constexpr int letterCount = 52;
-constexpr int symbolCount = 5;
+constexpr int letterCount = lastLetterCode;
+constexpr int symbolCount = lastSymbolCode - firstSymbolCode + 1;
 
 // The categories a position chooses among, with equal chance, each given by
 // its number of characters.
 std::vector<int> categorySizes(const PasswordOptions &options)
 {
     std::vector<int> sizes{options.excludeDigit ? 9 : 10};
-    if (options.useLetters) {
+    if (lastCategoryOf(options) >= Letter)
         sizes.push_back(letterCount);
-        if (options.useSymbols)
-            sizes.push_back(symbolCount);
-    }
+    if (lastCategoryOf(options) >= Symbol)
+        sizes.push_back(symbolCount);
     return sizes;
 }
 

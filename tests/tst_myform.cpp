@@ -103,6 +103,8 @@ private slots:
     void outputBoxWrapsAndTakesPlainText();
     void outputBoxDrawsEveryCharacterOnItsOwn();
 
+    void strengthDescribedAfterPress_data();
+    void strengthDescribedAfterPress();
     void badLengthShowsDialogAndContinues();
     void quitInFailureDialogEndsEventLoop();
 
@@ -467,6 +469,49 @@ void TestMyForm::outputBoxDrawsEveryCharacterOnItsOwn()
     for (const QChar character : password)
         separateAdvances += metrics.horizontalAdvance(character);
     QCOMPARE(line.naturalTextWidth(), separateAdvances);
+}
+
+void TestMyForm::strengthDescribedAfterPress_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("16, letters and symbols, ru_RU")
+        << QStringList{"radioButton5", "checkBox2", "checkBox3"} << "ru_RU"
+        << "Стойкость к подбору: 62,5 бита · энтропия: 85,9 бита";
+    QTest::newRow("16, letters, no 7, en_US")
+        << QStringList{"radioButton5", "checkBox2", "checkBox1", "spin 7"} << "en_US"
+        << "Стойкость к подбору: 66.7 бита · энтропия: 87.0 бита";
+    QTest::newRow("4 digits, ru_RU") << QStringList{"radioButton1"} << "ru_RU"
+                                     << "Стойкость к подбору: 13,3 бита · энтропия: 13,3 бита";
+    QTest::newRow("length 0") << QStringList{"radioButton6"} << "ru_RU" << "";
+}
+
+// The tool tip and the accessible description tell the strength of the
+// press's options, the same on every press; a failed press clears them.
+void TestMyForm::strengthDescribedAfterPress()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, locale);
+    QFETCH(QString, description);
+
+    const QLocale original;
+    QLocale::setDefault(QLocale(locale));
+    for (const QString &step : steps)
+        act(step, false);
+    for (int round = 0; round < 2; ++round) {
+        press();
+        QCOMPARE(output()->toolTip(), description);
+        QCOMPARE(output()->accessibleDescription(), description);
+    }
+
+    act(QStringLiteral("radioButton6"), false);
+    typeLength(QStringLiteral("-"));
+    QVERIFY(!testing::pressAnsweringDialog(*form).isEmpty());
+    QLocale::setDefault(original);
+    QVERIFY(output()->toolTip().isEmpty());
+    QVERIFY(output()->accessibleDescription().isEmpty());
 }
 
 void TestMyForm::badLengthShowsDialogAndContinues()

@@ -2,6 +2,7 @@
 
 #include "gen/generationerror.h"
 #include "gen/lengthparser.h"
+#include "gen/strength.h"
 #include "ui/windowicon.h"
 
 #include <QLocale>
@@ -72,6 +73,14 @@ QString failureMessage(const GenerationError &failure)
             .arg(failure.detail());
     }
     return unknownFailureMessage();
+}
+
+// A figure with a decimal part takes «бита» in Russian, whatever it is.
+QString strengthDescription(const PasswordStrength &strength)
+{
+    const QLocale regional;
+    return QStringLiteral("Стойкость к подбору: %1 бита · энтропия: %2 бита")
+        .arg(regional.toString(strength.minEntropyBits, 'f', 1), regional.toString(strength.shannonBits, 'f', 1));
 }
 
 QString unknownFailureMessage()

@@ -5,6 +5,7 @@ class QString;
 namespace quillmark {
 
 class GenerationError;
+struct PasswordStrength;
 enum class IconDefect;
 
 // Every sentence the program shows its user, in one place.
@@ -13,6 +14,9 @@ enum class IconDefect;
 QString failureMessage(const GenerationError &failure);
 // A failure that carries no text of its own.
 QString unknownFailureMessage();
+
+// How hard the passwords of a press are to guess, for the output box.
+QString strengthDescription(const PasswordStrength &strength);
 
 // The failure dialog's two buttons.
 QString continueCaption();

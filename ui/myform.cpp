@@ -2,6 +2,7 @@
 
 #include "gen/lengthparser.h"
 #include "gen/passwordgenerator.h"
+#include "gen/strength.h"
 #include "gen/systemrandomsource.h"
 #include "ui/captionstyle.h"
 #include "ui/clickablelabel.h"
@@ -9,6 +10,7 @@
 #include "ui/facebutton.h"
 #include "ui/formlayout.h"
 #include "ui/handlerguard.h"
+#include "ui/messages.h"
 #include "ui/outputbox.h"
 #include "ui/radiobutton.h"
 #include "ui/windowcolours.h"
@@ -229,6 +231,7 @@ void MyForm::label2_Click() {}
 void MyForm::button1_Click()
 {
     textBox2->clear();
+    describeStrength(QString());
     // The length is kept before anything is drawn, also when drawing fails.
     sizeSim = parseLength(textBox1->text(), QLocale());
     const PasswordOptions options{ModCheckBox1, ModCheckBox2, ModCheckBox3,
@@ -236,6 +239,16 @@ void MyForm::button1_Click()
     SystemRandomSource source;
     const PasswordBuffer password = makePassword(source, sizeSim, options);
     textBox2->setPlainText(password.view().toString());
+    if (sizeSim >= 1)
+        describeStrength(strengthDescription(passwordStrength(options, sizeSim)));
+}
+
+// The strength of what the options make, where a pointer and a screen
+// reader find it; empty clears it.
+void MyForm::describeStrength(const QString &description)
+{
+    textBox2->setToolTip(description);
+    textBox2->setAccessibleDescription(description);
 }
 
 void MyForm::textBox2_TextChanged() {}
