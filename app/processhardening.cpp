@@ -2,6 +2,9 @@
 
 #ifdef __linux__
 #include "app/startupmessages.h"
+#include "ui/messages.h"
+
+#include <QString>
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -19,7 +22,7 @@ void forbidCoreFiles()
 {
     const rlimit none{0, 0};
     if (setrlimit(RLIMIT_CORE, &none) != 0)
-        sayCoreFilesAllowed(errno);
+        sayOnStandardError(coreFilesAllowedMessage(errno));
 }
 
 // A process that is not dumpable can only be traced, or its /proc/PID/mem
@@ -28,7 +31,7 @@ void forbidCoreFiles()
 void forbidMemoryReaders()
 {
     if (prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0)
-        sayMemoryOpenToOthers(errno);
+        sayOnStandardError(memoryOpenToOthersMessage(errno));
 }
 
 } // namespace

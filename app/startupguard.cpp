@@ -1,6 +1,7 @@
 #include "app/startupguard.h"
 
 #include "app/startupmessages.h"
+#include "ui/messages.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
@@ -64,14 +65,14 @@ bool sayPlatformFailure(const std::vector<HeldMessage> &held)
     if (displayFailed) {
         const QByteArray display = qgetenv("DISPLAY");
         if (display.isEmpty())
-            sayNoDisplay();
+            sayOnStandardError(noDisplayMessage());
         else
-            sayDisplayUnreachable(display);
+            sayOnStandardError(displayUnreachableMessage(QString::fromLocal8Bit(display)));
         return true;
     }
     if (plugins.isEmpty())
         return false;
-    sayPluginsNotLoaded(plugins);
+    sayOnStandardError(pluginsNotLoadedMessage(plugins));
     return true;
 }
 

@@ -1,15 +1,10 @@
 #pragma once
 
-#include <QtContainerFwd>
+class QString;
 
 namespace quillmark {
 
-// What the program says on standard error when its start goes wrong, each
-// one sentence.
-void sayNoDisplay();
-void sayDisplayUnreachable(const QByteArray &display);
-void sayPluginsNotLoaded(const QStringList &plugins);
-void sayCoreFilesAllowed(int error);
-void sayMemoryOpenToOthers(int error);
+// Writes one sentence of the program's own to standard error.
+void sayOnStandardError(const QString &sentence);
 
 } // namespace quillmark

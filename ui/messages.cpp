@@ -7,6 +7,9 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
+
+#include <cstring>
 
 namespace quillmark {
 
@@ -50,6 +53,31 @@ QString iconDefectText(IconDefect defect)
         return QStringLiteral("рисунок PNG не читается или не 256 на 256 точек с прозрачностью");
     }
     return {};
+}
+
+// What the program writes to standard error when its start goes wrong.
+constexpr char noDisplay[] =
+    "не найден графический дисплей, окну негде открыться. Запустите программу в графическом сеансе "
+    "или укажите дисплей: для X11 переменной DISPLAY (например, DISPLAY=:0 quillmark), для Wayland "
+    "переменной WAYLAND_DISPLAY вместе с QT_QPA_PLATFORM=wayland.";
+constexpr char displayUnreachable[] =
+    "не удалось подключиться к дисплею X11 «%1» из переменной DISPLAY: такого X-сервера нет или он "
+    "не пускает программу. Укажите в DISPLAY работающий дисплей (например, DISPLAY=:0), а для Wayland "
+    "переменную WAYLAND_DISPLAY вместе с QT_QPA_PLATFORM=wayland.";
+constexpr char pluginsNotLoaded[] =
+    "не удалось загрузить платформенный модуль Qt (пробовались: %1), окно открыть нечем. Модуль "
+    "выбирает переменная QT_QPA_PLATFORM: для X11 это xcb, для Wayland wayland.";
+constexpr char coreFilesAllowed[] =
+    "не удалось запретить файл дампа памяти (setrlimit RLIMIT_CORE: %1): при сбое пароль может "
+    "попасть на диск. Программа всё равно запускается.";
+constexpr char memoryOpenToOthers[] =
+    "не удалось закрыть память программы от других процессов (prctl PR_SET_DUMPABLE: %1): отладчик "
+    "или другой процесс того же пользователя может прочитать пароль. Программа всё равно запускается.";
+
+// The system's own description of an error, in the user's language.
+QString describeError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
@@ -106,6 +134,34 @@ QString iconMissingMessage()
 QString iconDamagedMessage(IconDefect defect)
 {
     return QStringLiteral("Значок окна повреждён: %1.").arg(iconDefectText(defect));
+}
+
+QString noDisplayMessage()
+{
+    return QString::fromUtf8(noDisplay);
+}
+
+QString displayUnreachableMessage(const QString &display)
+{
+    return QString::fromUtf8(displayUnreachable).arg(display);
+}
+
+QString pluginsNotLoadedMessage(const QStringList &plugins)
+{
+    QStringList quoted;
+    for (const QString &plugin : plugins)
+        quoted.append(u'«' + plugin + u'»');
+    return QString::fromUtf8(pluginsNotLoaded).arg(quoted.join(u", "));
+}
+
+QString coreFilesAllowedMessage(int error)
+{
+    return QString::fromUtf8(coreFilesAllowed).arg(describeError(error));
+}
+
+QString memoryOpenToOthersMessage(int error)
+{
+    return QString::fromUtf8(memoryOpenToOthers).arg(describeError(error));
 }
 
 } // namespace quillmark

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtContainerFwd>
+
 class QString;
 
 namespace quillmark {
@@ -25,5 +27,16 @@ QString quitCaption();
 // The window icon is missing from the program's resources, or broken.
 QString iconMissingMessage();
 QString iconDamagedMessage(IconDefect defect);
+
+// A start that cannot open a window: no display at all, a display that
+// does not answer, no platform plugin that loads.
+QString noDisplayMessage();
+QString displayUnreachableMessage(const QString &display);
+QString pluginsNotLoadedMessage(const QStringList &plugins);
+
+// A start that could not close the process to core files or other processes;
+// error is the errno of the failed call.
+QString coreFilesAllowedMessage(int error);
+QString memoryOpenToOthersMessage(int error);
 
 } // namespace quillmark
