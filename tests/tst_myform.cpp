@@ -1,5 +1,5 @@
-#include "tests/support/alphabets.h"
 #include "tests/support/formdriver.h"
+#include "tests/support/passwordrules.h"
 #include "ui/formlayout.h"
 #include "ui/myform.h"
 
@@ -363,10 +363,10 @@ void TestMyForm::pressMakesPasswordOfTheMode_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("alphabet");
 
-    const QString digits = QStringLiteral("0123456789");
-    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    const QString symbols = QStringLiteral("/*+-_");
-    const QString digitsWithout3 = QStringLiteral("012456789");
+    using testing::digits;
+    using testing::letters;
+    using testing::symbols;
+    const QString digitsWithout3 = testing::without(digits, 3);
 
     QTest::newRow("digits") << QStringList{} << digits;
     QTest::newRow("digits, letters") << QStringList{"checkBox2"} << digits + letters;
@@ -394,10 +394,8 @@ void TestMyForm::pressMakesPasswordOfTheMode()
     QCOMPARE(sizeSim(*form), 3000);
     const QString password = output()->toPlainText();
     QCOMPARE(password.size(), 3000);
-    for (const QChar c : password)
-        QVERIFY2(alphabet.contains(c), qPrintable(QStringLiteral("unexpected %1").arg(c)));
-    for (const QChar c : alphabet)
-        QVERIFY2(password.contains(c), qPrintable(QStringLiteral("%1 never came").arg(c)));
+    const QString mismatch = testing::alphabetMismatch(password, alphabet);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void TestMyForm::pressAtInitialLengthLeavesOutputEmpty()

@@ -1,5 +1,6 @@
 #include "gen/generationerror.h"
 #include "gen/passwordgenerator.h"
+#include "tests/support/passwordrules.h"
 #include "tests/support/testsources.h"
 
 #include <QLocale>
@@ -14,27 +15,10 @@ using quillmark::generatePassword;
 using quillmark::makePassword;
 using quillmark::PasswordBuffer;
 using quillmark::PasswordOptions;
+using namespace quillmark::testing;
 
 Q_DECLARE_METATYPE(PasswordOptions)
 Q_DECLARE_METATYPE(std::vector<int>)
-
-namespace {
-
-const QString digits = QStringLiteral("0123456789");
-const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-const QString symbols = QStringLiteral("/*+-_");
-
-PasswordOptions options(bool excludeDigit, bool useLetters, bool useSymbols, int excludedDigit = 0)
-{
-    return {excludeDigit, useLetters, useSymbols, excludedDigit};
-}
-
-QString without(QString alphabet, int digit)
-{
-    return alphabet.remove(QChar(u'0' + digit));
-}
-
-} // namespace
 
 class TestPasswordGenerator : public QObject
 {
@@ -126,10 +110,8 @@ void TestPasswordGenerator::alphabetOfEachMode()
     const PasswordBuffer buffer = makePassword(source, 20000, opts);
     const QStringView password = buffer.view();
     QCOMPARE(password.size(), 20000);
-    for (const QChar c : password)
-        QVERIFY2(alphabet.contains(c), qPrintable(QStringLiteral("unexpected %1").arg(c)));
-    for (const QChar c : alphabet)
-        QVERIFY2(password.contains(c), qPrintable(QStringLiteral("%1 never came").arg(c)));
+    const QString mismatch = alphabetMismatch(password, alphabet);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void TestPasswordGenerator::categoriesShareEqually_data()

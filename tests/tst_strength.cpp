@@ -1,5 +1,6 @@
 #include "gen/lengthparser.h"
 #include "gen/passwordgenerator.h"
+#include "tests/support/passwordrules.h"
 #include "gen/random.h"
 #include "gen/strength.h"
 #include "tests/support/testsources.h"
@@ -18,6 +19,7 @@ using quillmark::alphabetSize;
 using quillmark::makePassword;
 using quillmark::maxPasswordLength;
 using quillmark::PasswordOptions;
+using quillmark::testing::options;
 using quillmark::PasswordStrength;
 using quillmark::passwordStrength;
 using quillmark::RandomSource;
@@ -25,11 +27,6 @@ using quillmark::RandomSource;
 Q_DECLARE_METATYPE(PasswordOptions)
 
 namespace {
-
-PasswordOptions options(bool excludeDigit, bool useLetters, bool useSymbols, int excludedDigit = 0)
-{
-    return {excludeDigit, useLetters, useSymbols, excludedDigit};
-}
 
 struct Mode
 {

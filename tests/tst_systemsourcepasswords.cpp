@@ -5,6 +5,7 @@
 
 #include "gen/generationerror.h"
 #include "gen/passwordgenerator.h"
+#include "tests/support/passwordrules.h"
 #include "gen/randomsource.h"
 #include "gen/systemrandomsource.h"
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 using quillmark::PasswordOptions;
+using quillmark::testing::options;
 
 Q_DECLARE_METATYPE(PasswordOptions)
 
@@ -82,11 +84,6 @@ std::vector<std::byte> scriptBytes(std::size_t values, std::uint32_t seed)
         bytes.push_back(std::byte(value >> 8));
     }
     return bytes;
-}
-
-PasswordOptions options(bool excludeDigit, bool useLetters, bool useSymbols, int excludedDigit = 0)
-{
-    return {excludeDigit, useLetters, useSymbols, excludedDigit};
 }
 
 } // namespace
