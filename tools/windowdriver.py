@@ -1,7 +1,9 @@
 """Drives the built program's real window as a person would: on a private
 Xvfb, with real pointer and key events from xdotool and the clipboard
 through xclip, aiming at controls by the window's layout table
-(build/ui/layout.json) scaled to the window's actual size.
+(build/ui/layout.json) scaled to the window's actual size. On request the
+program runs as another user, and with a private D-Bus session whose
+accessibility bus shows what the window's accessibility bridge reports.
 
 A script hands its body to run(); the body opens each Session with `with`,
 so Xvfb and the program end on every way out, a signal included, and a
@@ -11,6 +13,8 @@ Failure is reported with the step it happened in and the program's output.
 import dataclasses
 import json
 import os
+import pwd
+import re
 import select
 import shutil
 import signal
@@ -36,7 +40,10 @@ SPOTS = {
 }
 
 # Nothing of the caller's desktop may leak into the sessions.
-DESKTOP_VARIABLES = ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "SESSION_MANAGER")
+DESKTOP_VARIABLES = ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS",
+                     "AT_SPI_BUS_ADDRESS")
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+ACCESSIBLE_ROOT = "/org/a11y/atspi/accessible/root"
 
 _script = {"name": "window", "step": "start"}
 
@@ -72,6 +79,12 @@ def wait_for(condition, seconds, message):
             fail(message() if callable(message) else message)
         time.sleep(0.05)
     return value
+
+
+def need(*tools):
+    for tool in tools:
+        if not shutil.which(tool):
+            fail(f"'{tool}' is not installed (tools/setup.sh --tests installs it)")
 
 
 def check_password(password, length, characters):
@@ -120,26 +133,31 @@ class Image:
 
 
 class Session:
-    """One private Xvfb and on it, one at a time, runs of the program."""
+    """One private Xvfb and on it, one at a time, runs of the program; as
+    another user, if given, who then also runs the buses and as_user."""
 
     OWN_FILES = ("xvfb.log", "program.log")
 
-    def __init__(self, program, helper, layout, label="program"):
-        self.program, self.helper, self.label = Path(program).resolve(), helper, label
+    def __init__(self, program, helper, layout, label="program", user=None):
+        self.program, self.helper, self.label, self.user = Path(program).resolve(), helper, label, user
+        # A command prefix that runs a command as the program's user.
+        self.as_user = []
+        if user:
+            entry = pwd.getpwnam(user)
+            self.as_user = ["setpriv", f"--reuid={entry.pw_uid}", f"--regid={entry.pw_gid}", "--clear-groups"]
         try:
             table = json.loads(Path(layout).read_text(encoding="utf-8"))
         except (OSError, ValueError) as error:
             fail(f"cannot read the layout table: {error}")
         self.client, self.title = table["client"], table["window"]["title"]
         self.controls = {row["name"]: row for row in table["controls"]}
-        self.dir = self.xvfb = self.launcher = self.pid = self.window = None
+        self.dir = self.xvfb = self.launcher = self.pid = self.window = self.a11y_bus = self.application = None
+        self.services = []
 
     # --- the session: Xvfb, the program, its window ---------------------
 
     def __enter__(self):
-        for tool in ("Xvfb", "xdotool", "xclip"):
-            if not shutil.which(tool):
-                fail(f"'{tool}' is not installed (tools/setup.sh --tests installs it)")
+        need("Xvfb", "xdotool", "xclip", *self.as_user[:1])
         if not (self.helper and os.access(self.helper, os.X_OK)):
             fail("the helper quillmark_xwindow was not built (libxcb1-dev missing?)")
         if not os.access(self.program, os.X_OK):
@@ -149,6 +167,9 @@ class Session:
             self.runtime = self.dir / "runtime"
             self.runtime.mkdir(mode=0o700)  # Qt wants XDG_RUNTIME_DIR private
             self._start_xvfb()
+            self.env["XDG_RUNTIME_DIR"] = str(self.runtime)
+            if self.user:
+                self._give_to_user()
         except BaseException:
             self._cleanup()
             raise
@@ -181,17 +202,56 @@ class Session:
         self.env = {key: value for key, value in os.environ.items() if key not in DESKTOP_VARIABLES}
         self.env["DISPLAY"] = ":" + number.decode().strip()
 
+    def _give_to_user(self):
+        # The user may not reach the build folder; the copy is the same program.
+        self.dir.chmod(0o755)
+        self.program = Path(shutil.copy(self.program, self.dir))
+        (home := self.dir / "home").mkdir(mode=0o700)
+        for folder in (home, self.runtime):
+            shutil.chown(folder, self.user, pwd.getpwnam(self.user).pw_gid)
+        self.env["HOME"] = str(home)
+
+    def start_buses(self):
+        """Starts a D-Bus session and on it the accessibility bus, for the
+        program started after and for the accessibility calls below."""
+        need("dbus-daemon", "gdbus", BUS_LAUNCHER)
+        socket = self.runtime / "bus"
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={socket}"
+        self._service("bus", "dbus-daemon", "--session", "--address=" + self.env["DBUS_SESSION_BUS_ADDRESS"],
+                      "--nofork", "--nosyslog")
+        wait_for(socket.is_socket, 10, lambda: "the session bus did not start: " + self._log("bus"))
+        self._service("launcher", BUS_LAUNCHER, "--launch-immediately")
+
+        def address():
+            reply = self._bus("--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+                              "--method", "org.a11y.Bus.GetAddress")
+            return re.fullmatch(r"\('(.+)',\)", reply)
+
+        self.a11y_bus = wait_for(address, 10, lambda: "the accessibility bus did not start: "
+                                 + self._log("launcher")).group(1)
+        # The program's bridge then registers though no screen reader asks for it.
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+
+    def _service(self, name, *command):
+        with open(self.dir / f"{name}.log", "wb") as log:
+            self.services.append(subprocess.Popen([*self.as_user, *command], env=self.env, stdin=subprocess.DEVNULL,
+                                                  stdout=log, stderr=subprocess.STDOUT, start_new_session=True))
+
+    def _log(self, name):
+        return (self.dir / f"{name}.log").read_text(errors="replace")[-500:]
+
     def launch(self, args=(), env=None, prefix=(), cwd=None):
         """Starts the program without waiting for its window, so that two can
         start at nearly the same moment. prefix is a command to run it under,
         such as strace."""
-        if prefix and not shutil.which(prefix[0]):
-            fail(f"'{prefix[0]}' is not installed (tools/setup.sh --tests installs it)")
-        environment = {**self.env, "XDG_RUNTIME_DIR": str(self.runtime), "QT_QPA_PLATFORM": "xcb", **(env or {})}
+        need(*prefix[:1])
+        self.application = None
+        environment = {**self.env, "QT_QPA_PLATFORM": "xcb", **(env or {})}
         with open(self.dir / "program.log", "ab") as log:
             # Its own process group, so the cleanup reaches a prefix's child too.
-            self.launcher = subprocess.Popen([*prefix, str(self.program), *args], env=environment, cwd=cwd,
-                                             stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+            # setpriv runs the program in its own process, strace in a child.
+            self.launcher = subprocess.Popen([*self.as_user, *prefix, str(self.program), *args], env=environment,
+                                             cwd=cwd, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
                                              start_new_session=True)
         self.pid = None if prefix else self.launcher.pid
         if prefix:
@@ -285,6 +345,10 @@ class Session:
             log = self.dir / "program.log"
             if isinstance(error, Failure) and log.is_file() and log.stat().st_size:
                 error.outputs.append((f"{self.label} output", log.read_text(errors="replace")))
+            # The buses after the program (with what they started), the display last.
+            for service in reversed(self.services):
+                os.killpg(service.pid, signal.SIGTERM)
+                service.wait()
             if self.xvfb is not None:
                 self.xvfb.terminate()
                 self.xvfb.wait()
@@ -351,6 +415,46 @@ class Session:
 
         return wait_for(steady, seconds, f"the window kept changing for {seconds} s")
 
+    def window_type(self, window):
+        """The window's _NET_WM_WINDOW_TYPE names, the one it means first."""
+        need("xprop")
+        value = self._x("xprop", "-id", str(window), "_NET_WM_WINDOW_TYPE", check=False) or ""
+        return re.findall(r"\b_NET_WM_WINDOW_TYPE_\w+", value.partition("=")[2])
+
+    # --- the accessibility bus (see start_buses) -------------------------
+
+    def _bus(self, *arguments):
+        # As the program's user: a bus answers its own user only.
+        return (self._x(*self.as_user, "gdbus", "call", *arguments, check=False) or "").strip()
+
+    def _accessible(self, path, method, *arguments, destination=None):
+        return self._bus("--address", self.a11y_bus, "--dest", destination or self.application,
+                         "--object-path", path, "--method", method, *arguments)
+
+    def accessible_children(self, path=ACCESSIBLE_ROOT):
+        """The (path, name) of each child of the program's accessible object
+        at path, the root's being its windows; None while the program has not
+        registered on the bus."""
+        if not self.application:
+            # One application per connection; the program's has its process id.
+            applications = re.findall(r"'(:[0-9.]+)'", self._accessible(
+                ACCESSIBLE_ROOT, "org.a11y.atspi.Accessible.GetChildren", destination="org.a11y.atspi.Registry"))
+            self.application = next((name for name in applications if self._accessible(
+                "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID", name,
+                destination="org.freedesktop.DBus") == f"(uint32 {self.pid},)"), None)
+        if not self.application:
+            return None
+        children = re.findall(r"'(/org/a11y/atspi/accessible/\d+)'",
+                              self._accessible(path, "org.a11y.atspi.Accessible.GetChildren"))
+        return [(child, re.sub(r"""^\(<['"](.*)['"]>,\)$""", r"\1", self._accessible(
+            child, "org.freedesktop.DBus.Properties.Get", "org.a11y.atspi.Accessible", "Name"), flags=re.S))
+            for child in children]
+
+    def accessible_states(self, path):
+        """The AT-SPI states (numbers of AtspiStateType) of an accessible object."""
+        words = re.findall(r"(\d+)[,\]]", self._accessible(path, "org.a11y.atspi.Accessible.GetState"))
+        return {32 * i + bit for i, word in enumerate(words) for bit in range(32) if int(word) >> bit & 1}
+
     # --- the pointer and the keyboard ------------------------------------
 
     def rect(self, control, inset=0):
@@ -401,6 +505,11 @@ class Session:
     def pointer_away(self):
         """Moves the pointer off the window, so no control shows its hover look."""
         self._pointer_to(self.width + 20, self.height + 20)
+
+    def activate(self):
+        """Gives the window the keyboard focus, as a window manager does when
+        it shows one; without one, keys reach the window only after a click."""
+        self._x("xdotool", "windowfocus", "--sync", str(self.window))
 
     def key(self, *keys):
         """Presses keys (xdotool names, e.g. "ctrl+a", "Return", "KP_Enter")
