@@ -1,6 +1,15 @@
 #include "ui/outputbox.h"
 
+#include "ui/whitespacewrap.h"
+
 #include <QFont>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace quillmark {
 
@@ -17,15 +26,135 @@ void drawEveryCharacterOnItsOwn(QWidget *box)
     box->setFont(unshaped);
 }
 
+// Lines break at white space and fill to the box's edge, as the platform's
+// edit control wraps them (see WhiteSpaceWrapLayout), on a document of the
+// box's own, since a document's layout is fixed when the box takes it.
+void wrapAsTheEditControlDoes(QPlainTextEdit *box)
+{
+    auto *document = new QTextDocument(box);
+    document->setDocumentLayout(new WhiteSpaceWrapLayout(document));
+    box->setDocument(document);
+    box->setWordWrapMode(QTextOption::WrapAnywhere);
+}
+
+// Text reads left to right, as in the platform's edit control unless it is
+// made otherwise. Left to Qt, the direction of a paragraph is that of its
+// first letter of a strong direction; digits have none, so Qt would read a
+// whole million-digit password for it again at every cursor blink.
+void readLeftToRight(QPlainTextEdit *box)
+{
+    QTextOption option = box->document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    box->document()->setDefaultTextOption(option);
+}
+
+// The text a key types into the box, or nothing for keys that move the
+// cursor, delete or run shortcuts; the same keys as Qt's text control
+// inserts for. Return and Enter type a line break, one character.
+QString typedText(const QKeyEvent &event)
+{
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        return QStringLiteral("\n");
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return {};
+    const QString text = event.text();
+    if (text.isEmpty())
+        return {};
+    const QChar first = text.front();
+    const bool types = first.isPrint() || first == u'\t' || first.isHighSurrogate()
+                       || first.category() == QChar::Other_Format || first.category() == QChar::Other_PrivateUse;
+    return types ? text : QString();
+}
+
 } // namespace
 
 OutputBox::OutputBox(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    wrapAsTheEditControlDoes(this);
+    readLeftToRight(this);
     drawEveryCharacterOnItsOwn(this);
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+// Input limit.
+
+qsizetype OutputBox::roomForInput(qsizetype replaced) const
+{
+    // characterCount() holds one paragraph separator more than the text.
+    const qsizetype kept = document()->characterCount() - 1 - replaced;
+    return std::max<qsizetype>(0, maxInputLength - kept);
+}
+
+QString OutputBox::fitInput(const QString &text, qsizetype replaced) const
+{
+    qsizetype room = roomForInput(replaced);
+    if (text.size() <= room)
+        return text;
+    // A character outside the BMP is kept whole or not at all.
+    if (room > 0 && text[room - 1].isHighSurrogate())
+        --room;
+    return text.left(room);
+}
+
+qsizetype OutputBox::selectedLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+// A full box refuses a drop, and its context menu offers no paste.
+bool OutputBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return roomForInput(selectedLength()) > 0 && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+// Every paste and drop comes here: the keys, the context menu, the middle
+// button's X11 selection and drag and drop. The box takes plain text only.
+void OutputBox::insertFromMimeData(const QMimeData *source)
+{
+    QMimeData fitted;
+    fitted.setText(fitInput(source->text(), selectedLength()));
+    QPlainTextEdit::insertFromMimeData(&fitted);
+}
+
+void OutputBox::keyPressEvent(QKeyEvent *event)
+{
+    const QString typed = typedText(*event);
+    if (typed.isEmpty()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    const QString fitted = fitInput(typed, selectedLength());
+    if (fitted.isEmpty()) {
+        event->accept();
+        return;
+    }
+    if (fitted.size() == typed.size()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    // Keys pressed in quick succession come compressed into one event.
+    QKeyEvent cut(event->type(), event->key(), event->modifiers(), fitted, event->isAutoRepeat());
+    QPlainTextEdit::keyPressEvent(&cut);
+    event->setAccepted(cut.isAccepted());
+}
+
+void OutputBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString commit = event->commitString();
+    const QString fitted = fitInput(commit, selectedLength() + event->replacementLength());
+    if (fitted.size() == commit.size()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(fitted, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&cut);
+    event->setAccepted(cut.isAccepted());
 }
 
 } // namespace quillmark

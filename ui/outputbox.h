@@ -2,6 +2,10 @@
 
 #include <QPlainTextEdit>
 
+class QInputMethodEvent;
+class QKeyEvent;
+class QMimeData;
+
 namespace quillmark {
 
 // The window's output box: an editable plain-text box that behaves as the
@@ -12,6 +16,25 @@ class OutputBox : public QPlainTextEdit
 
 public:
     explicit OutputBox(QWidget *parent = nullptr);
+
+    // Input limit: the platform's edit control takes at most this many
+    // characters of typed or pasted text, its default maximum length. A
+    // paste or drop is cut to what fits and a key typed into a full box does
+    // nothing; text the program writes (setPlainText) is not limited.
+    static constexpr qsizetype maxInputLength = 32'767;
+
+protected:
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    // How many characters fit in place of replaced ones of the box's text,
+    // and the part of text that fits there.
+    qsizetype roomForInput(qsizetype replaced) const;
+    QString fitInput(const QString &text, qsizetype replaced) const;
+    qsizetype selectedLength() const;
 };
 
 } // namespace quillmark

@@ -1,6 +1,6 @@
 // A press of «Сгенерировать» in the real window, from the click to the
 // painted output box, beside its two parts alone: generating the password
-// and showing a ready one.
+// and showing a ready one; each in the six modes the window's options make.
 #include "ui/myform.h"
 #include "gen/passwordgenerator.h"
 #include "gen/systemrandomsource.h"
@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTextDocument>
 
@@ -20,12 +21,31 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace {
 
 using quillmark::MyForm;
 
 constexpr std::array lengths = {16, 10'000, 1'000'000};
+
+// The digit left out in the modes with exclusion.
+constexpr int excludedDigit = 7;
+
+struct Mode
+{
+    const char *name;
+    quillmark::PasswordOptions options;
+};
+
+constexpr std::array<Mode, 6> modes = {{
+    {"digits", {false, false, false, 0}},
+    {"digits-excluded", {true, false, false, excludedDigit}},
+    {"letters", {false, true, false, 0}},
+    {"letters-excluded", {true, true, false, excludedDigit}},
+    {"symbols", {false, true, true, 0}},
+    {"symbols-excluded", {true, true, true, excludedDigit}},
+}};
 
 // Counts the paints of the output box's text area, so a benchmark that
 // painted nothing fails instead of reporting a time without the paint.
@@ -75,17 +95,34 @@ struct Window
         if (!QTest::qWaitForWindowExposed(&form))
             qFatal("the window was never exposed");
         auto *custom = control<QRadioButton>(form, "radioButton6");
-        auto *letters = control<QCheckBox>(form, "checkBox2");
-        auto *symbols = control<QCheckBox>(form, "checkBox3");
         QTest::mouseClick(custom, Qt::LeftButton);
-        QTest::mouseClick(letters, Qt::LeftButton);
-        QTest::mouseClick(symbols, Qt::LeftButton);
         length = control<QLineEdit>(form, "textBox1");
-        if (!custom->isChecked() || !letters->isChecked() || !symbols->isChecked() || !length->isEnabled())
-            qFatal("the clicks did not select a custom length with letters and symbols");
+        if (!custom->isChecked() || !length->isEnabled())
+            qFatal("the click did not select a custom length");
         generate = control<QPushButton>(form, "button1");
         output = control<QPlainTextEdit>(form, "textBox2");
         paints = new PaintCounter(output->viewport());
+    }
+
+    // Sets the options by clicking the check boxes and stepping the spinner,
+    // as a user does.
+    void select(const quillmark::PasswordOptions &options)
+    {
+        const auto setChecked = [this](const char *name, bool checked) {
+            auto *box = control<QCheckBox>(form, name);
+            if (box->isChecked() != checked)
+                QTest::mouseClick(box, Qt::LeftButton);
+        };
+        setChecked("checkBox1", options.excludeDigit);
+        auto *spinner = control<QSpinBox>(form, "numericUpDown1");
+        while (options.excludeDigit && spinner->value() != options.excludedDigit)
+            QTest::keyClick(spinner, spinner->value() < options.excludedDigit ? Qt::Key_Up : Qt::Key_Down);
+        setChecked("checkBox2", options.useLetters);
+        setChecked("checkBox3", options.useSymbols);
+        if (form.property("ModCheckBox1").toBool() != options.excludeDigit
+            || form.property("ModCheckBox2").toBool() != options.useLetters
+            || form.property("ModCheckBox3").toBool() != options.useSymbols)
+            qFatal("the clicks did not set the options");
     }
 };
 
@@ -99,9 +136,10 @@ void checkShown(benchmark::State &state, const Window &window, int paintsBefore,
         state.SkipWithError("the output box does not hold the whole password");
 }
 
-void press(benchmark::State &state, Window &window)
+void press(benchmark::State &state, Window &window, const Mode &mode)
 {
     const int length = int(state.range(0));
+    window.select(mode.options);
     window.length->setText(QString::number(length));
     const int paintsBefore = window.paints->count;
     for (auto _ : state) {
@@ -111,27 +149,25 @@ void press(benchmark::State &state, Window &window)
     checkShown(state, window, paintsBefore, length);
 }
 
-void generate(benchmark::State &state)
+void generate(benchmark::State &state, const Mode &mode)
 {
     const QString length = QString::number(state.range(0));
     const QLocale locale;
-    const quillmark::PasswordOptions options{false, true, true, 0};
     for (auto _ : state) {
         quillmark::SystemRandomSource source;
-        benchmark::DoNotOptimize(quillmark::generatePassword(source, length, locale, options));
+        benchmark::DoNotOptimize(quillmark::generatePassword(source, length, locale, mode.options));
     }
 }
 
 // Two ready passwords taken in turn, each written into the emptied box as a
 // press writes it: replacing a full box in one call costs more than the
 // press's clear and write.
-void show(benchmark::State &state, Window &window)
+void show(benchmark::State &state, Window &window, const Mode &mode)
 {
     const int length = int(state.range(0));
-    const quillmark::PasswordOptions options{false, true, true, 0};
     quillmark::SystemRandomSource source;
-    const std::array ready = {quillmark::makePassword(source, length, options).view().toString(),
-                              quillmark::makePassword(source, length, options).view().toString()};
+    const std::array ready = {quillmark::makePassword(source, length, mode.options).view().toString(),
+                              quillmark::makePassword(source, length, mode.options).view().toString()};
     const int paintsBefore = window.paints->count;
     std::size_t next = 0;
     for (auto _ : state) {
@@ -152,9 +188,15 @@ void registerAll(Window &window)
             benchmark->Arg(length);
         benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
     };
-    each(benchmark::RegisterBenchmark("press", [&window](benchmark::State &state) { press(state, window); }));
-    each(benchmark::RegisterBenchmark("generatePassword", generate));
-    each(benchmark::RegisterBenchmark("setPlainText+paint", [&window](benchmark::State &state) { show(state, window); }));
+    for (const Mode &mode : modes) {
+        const std::string suffix = std::string("/") + mode.name;
+        each(benchmark::RegisterBenchmark(("press" + suffix).c_str(),
+                                          [&window, &mode](benchmark::State &state) { press(state, window, mode); }));
+        each(benchmark::RegisterBenchmark(("generatePassword" + suffix).c_str(),
+                                          [&mode](benchmark::State &state) { generate(state, mode); }));
+        each(benchmark::RegisterBenchmark(("setPlainText+paint" + suffix).c_str(),
+                                          [&window, &mode](benchmark::State &state) { show(state, window, mode); }));
+    }
 }
 
 } // namespace

@@ -1,0 +1,322 @@
+// The output box of the real window: how its lines wrap, and how much
+// typed or pasted text it takes.
+#include "tests/support/formdriver.h"
+#include "ui/myform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace quillmark {
+
+namespace {
+
+// The platform's default maximum length of typed or pasted text, written out
+// apart from the box's own constant.
+constexpr int inputLimit = 32'767;
+
+// Pasted text: letters in turn, so any part of it can be found again.
+QString lettersOfLength(int length)
+{
+    QString text(length, Qt::Uninitialized);
+    for (int i = 0; i < length; ++i)
+        text[i] = QChar(u'a' + i % 26);
+    return text;
+}
+
+} // namespace
+
+class TestOutputBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void passwordFillsEveryLine_data();
+    void passwordFillsEveryLine();
+    void typedTextBreaksAtWhiteSpace_data();
+    void typedTextBreaksAtWhiteSpace();
+
+    void pasteIsCutToTheLimit_data();
+    void pasteIsCutToTheLimit();
+    void typingStopsAtTheLimit_data();
+    void typingStopsAtTheLimit();
+    void pressAfterBigPasteWritesItsLength_data();
+    void pressAfterBigPasteWritesItsLength();
+
+private:
+    template <typename T>
+    T *control(const char *name) const
+    {
+        return testing::control<T>(*form, name);
+    }
+
+    QPlainTextEdit *output() const { return control<QPlainTextEdit>("textBox2"); }
+    void pressWithLength(int length);
+    void pasteByKeys(const QString &text);
+    void checkEditControlBreaks() const;
+
+    std::unique_ptr<MyForm> form;
+};
+
+void TestOutputBox::init()
+{
+    form = std::make_unique<MyForm>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TestOutputBox::cleanup()
+{
+    form.reset();
+    QApplication::clipboard()->clear();
+}
+
+// A custom length typed into the length box and «Сгенерировать» clicked;
+// the cursor is left at the end of the box's text.
+void TestOutputBox::pressWithLength(int length)
+{
+    QTest::mouseClick(control<QRadioButton>("radioButton6"), Qt::LeftButton);
+    testing::typeLength(*form, QString::number(length));
+    QTest::mouseClick(control<QPushButton>("button1"), Qt::LeftButton);
+    QTest::keyClick(output(), Qt::Key_End, Qt::ControlModifier);
+}
+
+void TestOutputBox::pasteByKeys(const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(output(), Qt::Key_V, Qt::ControlModifier);
+}
+
+// Every line of the box's first paragraph but its last ends where the
+// platform's edit control ends it: after white space when the next word
+// would not fit; inside a run without white space, only where the next
+// character would not fit. A line fits as Qt fits it: the advances of its
+// characters, and the ink of the last one where it reaches past its advance.
+void TestOutputBox::checkEditControlBreaks() const
+{
+    const QTextBlock block = output()->document()->firstBlock();
+    const QString text = block.text();
+    const QTextLayout *layout = block.layout();
+    const QFontMetricsF metrics(output()->font());
+    const qreal width = output()->viewport()->width() - 2 * output()->document()->documentMargin();
+    const auto fits = [&metrics, width](const QString &part) {
+        const qreal overhang = std::max<qreal>(0, -metrics.rightBearing(part.back()));
+        return metrics.horizontalAdvance(part) + overhang <= width;
+    };
+
+    QVERIFY(layout->lineCount() > 2);
+    for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const QString shown = text.mid(line.textStart(), line.textLength());
+        const QString rest = text.mid(line.textStart() + line.textLength());
+        const QString where = QStringLiteral("line %1: \"%2\"").arg(i).arg(shown);
+        if (shown.back() == u' ') {
+            QString words = shown;
+            while (words.back() == u' ')
+                words.chop(1);
+            QVERIFY2(fits(words), qPrintable(where));
+            const QString nextWord = rest.section(u' ', 0, 0);
+            QVERIFY2(!fits(shown + nextWord), qPrintable(where + QStringLiteral(" would hold ") + nextWord));
+        } else {
+            QVERIFY2(!shown.contains(u' '), qPrintable(where + QStringLiteral(" breaks a word")));
+            QVERIFY2(fits(shown), qPrintable(where));
+            QVERIFY2(!fits(shown + rest.front()), qPrintable(where + QStringLiteral(" would hold ") + rest.front()));
+        }
+    }
+}
+
+void TestOutputBox::passwordFillsEveryLine_data()
+{
+    QTest::addColumn<QStringList>("checkBoxes");
+
+    QTest::newRow("digits") << QStringList{};
+    QTest::newRow("digits, letters") << QStringList{"checkBox2"};
+    // Qt's word wrap would break after "-" and "/".
+    QTest::newRow("digits, letters, symbols") << QStringList{"checkBox2", "checkBox3"};
+}
+
+void TestOutputBox::passwordFillsEveryLine()
+{
+    QFETCH(QStringList, checkBoxes);
+
+    for (const QString &name : checkBoxes)
+        QTest::mouseClick(control<QCheckBox>(qPrintable(name)), Qt::LeftButton);
+    pressWithLength(1000);
+    QCOMPARE(output()->toPlainText().size(), 1000);
+    checkEditControlBreaks();
+}
+
+void TestOutputBox::typedTextBreaksAtWhiteSpace_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("words") << QStringLiteral("lorem ipsum dolor sit amet consectetur adipiscing elit ").repeated(8);
+    QTest::newRow("several spaces between words") << QStringLiteral("lorem   ipsum  dolor sit    amet ").repeated(10);
+    // Qt's word wrap breaks after the "-" and "/" of these.
+    QTest::newRow("words joined by hyphens")
+        << QStringLiteral("one-two-three-four-five six-seven-eight-nine ").repeated(12);
+    QTest::newRow("words joined by hyphens and slashes")
+        << QStringLiteral("ab-cd-ef-gh ij-kl-mn op/qr/st uv-wx ").repeated(12);
+    QTest::newRow("a run longer than a line between words")
+        << QStringLiteral("key ") + QString(200, u'7') + QStringLiteral(" value and more words after it");
+    QTest::newRow("a run longer than a line first")
+        << QString(200, u'-') + QStringLiteral(" then some words to fill a few lines of the box");
+}
+
+void TestOutputBox::typedTextBreaksAtWhiteSpace()
+{
+    QFETCH(QString, text);
+
+    pasteByKeys(text);
+    QCOMPARE(output()->toPlainText(), text);
+    checkEditControlBreaks();
+}
+
+void TestOutputBox::pasteIsCutToTheLimit_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<int>("pasted");
+    QTest::addColumn<int>("expected");
+
+    for (const char *way : {"Ctrl+V", "Shift+Insert", "context menu", "drop", "input method"}) {
+        QTest::addRow("%s: 100 000 into an empty box", way) << way << 0 << 100'000 << inputLimit;
+        QTest::addRow("%s: 100 into a box of 32 760", way) << way << 32'760 << 100 << inputLimit;
+        QTest::addRow("%s: 10 into a box of 1 000 000", way) << way << 1'000'000 << 10 << 1'000'000;
+        QTest::addRow("%s: 10 into a box of 100", way) << way << 100 << 10 << 110;
+    }
+}
+
+void TestOutputBox::pasteIsCutToTheLimit()
+{
+    QFETCH(QString, way);
+    QFETCH(int, pressed);
+    QFETCH(int, pasted);
+    QFETCH(int, expected);
+
+    if (pressed > 0)
+        pressWithLength(pressed);
+    const QString before = output()->toPlainText();
+    QCOMPARE(before.size(), pressed);
+    const QString text = lettersOfLength(pasted);
+    const bool takesAny = expected > pressed;
+
+    if (way == u"Ctrl+V") {
+        pasteByKeys(text);
+    } else if (way == u"Shift+Insert") {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(output(), Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (way == u"context menu") {
+        QApplication::clipboard()->setText(text);
+        const std::unique_ptr<QMenu> menu(output()->createStandardContextMenu());
+        QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+        QVERIFY(paste);
+        QCOMPARE(paste->isEnabled(), takesAny);
+        paste->trigger();
+    } else if (way == u"drop") {
+        QMimeData data;
+        data.setText(text);
+        const QPointF at = QRectF(output()->viewport()->rect()).center();
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(output()->viewport(), &enter);
+        QCOMPARE(enter.isAccepted(), takesAny);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(output()->viewport(), &drop);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(output(), &commit);
+    }
+
+    const QString after = output()->toPlainText();
+    QCOMPARE(after.size(), expected);
+    if (takesAny)
+        QVERIFY(after.contains(text.left(expected - pressed)));
+    else
+        QCOMPARE(after, before);
+}
+
+void TestOutputBox::typingStopsAtTheLimit_data()
+{
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("a key into a box of 32 767") << inputLimit << 0 << "a" << inputLimit;
+    QTest::newRow("Enter into a box of 32 767") << inputLimit << 0 << "\n" << inputLimit;
+    QTest::newRow("a key into a box of 1 000 000") << 1'000'000 << 0 << "a" << 1'000'000;
+    QTest::newRow("a key in place of a selected character of a full box") << inputLimit << 1 << "a" << inputLimit;
+    QTest::newRow("two keys into a box of 32 766") << inputLimit - 1 << 0 << "ab" << inputLimit;
+    // Keys pressed in quick succession arrive as one event.
+    QTest::newRow("three keys in one event into a box of 32 765") << inputLimit - 2 << 0 << "abc" << inputLimit;
+    QTest::newRow("Enter into a box of 100") << 100 << 0 << "\n" << 101;
+}
+
+void TestOutputBox::typingStopsAtTheLimit()
+{
+    QFETCH(int, pressed);
+    QFETCH(int, selected);
+    QFETCH(QString, typed);
+    QFETCH(int, expected);
+
+    pressWithLength(pressed);
+    for (int i = 0; i < selected; ++i)
+        QTest::keyClick(output(), Qt::Key_Left, Qt::ShiftModifier);
+    const QString before = output()->toPlainText();
+
+    if (typed == u"\n") {
+        QTest::keyClick(output(), Qt::Key_Return);
+    } else if (typed.size() == 1) {
+        QTest::keyClicks(output(), typed);
+    } else {
+        QKeyEvent compressed(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, typed);
+        QApplication::sendEvent(output(), &compressed);
+    }
+
+    const QString kept = before.left(before.size() - selected);
+    QCOMPARE(output()->toPlainText(), kept + typed.left(expected - kept.size()));
+}
+
+void TestOutputBox::pressAfterBigPasteWritesItsLength_data()
+{
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("16") << 16;
+    QTest::newRow("1 000 000") << 1'000'000;
+}
+
+void TestOutputBox::pressAfterBigPasteWritesItsLength()
+{
+    QFETCH(int, length);
+
+    pasteByKeys(lettersOfLength(100'000));
+    QCOMPARE(output()->toPlainText().size(), inputLimit);
+    pressWithLength(length);
+    QCOMPARE(output()->toPlainText().size(), length);
+    QCOMPARE(testing::sizeSim(*form), length);
+}
+
+} // namespace quillmark
+
+QTEST_MAIN(quillmark::TestOutputBox)
+#include "tst_outputbox.moc"
