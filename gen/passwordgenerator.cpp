@@ -1,10 +1,7 @@
 #include "gen/passwordgenerator.h"
 
 #include "gen/batchdrawer.h"
-#include "gen/lengthparser.h"
 #include "gen/positiondrawer.h"
-
-#include <QLocale>
 
 #include <algorithm>
 #include <cstddef>
@@ -16,14 +13,6 @@ namespace {
 PasswordBuffer bufferFor(qint32 length)
 {
     return PasswordBuffer(std::size_t(std::max(length, 0)));
-}
-
-template <typename Source>
-GeneratedPassword generateFrom(Source &source, const QString &lengthText, const QLocale &locale,
-                               const PasswordOptions &options)
-{
-    const qint32 length = parseLength(lengthText, locale);
-    return {length, makePassword(source, length, options)};
 }
 
 } // namespace
@@ -40,18 +29,6 @@ PasswordBuffer makePassword(SystemRandomSource &source, qint32 length, const Pas
     PasswordBuffer password = bufferFor(length);
     drawByBatch(source, options, password.characters());
     return password;
-}
-
-GeneratedPassword generatePassword(RandomSource &source, const QString &lengthText, const QLocale &locale,
-                                   const PasswordOptions &options)
-{
-    return generateFrom(source, lengthText, locale, options);
-}
-
-GeneratedPassword generatePassword(SystemRandomSource &source, const QString &lengthText, const QLocale &locale,
-                                   const PasswordOptions &options)
-{
-    return generateFrom(source, lengthText, locale, options);
 }
 
 } // namespace quillmark

@@ -1,6 +1,7 @@
-// A press when the system gives no random bytes: the press fails with the
-// failure dialog, the output box stays empty and the length read from the
-// box is kept, as for any press that got as far as reading it.
+// The window's presses as the kernel sees them: when the system gives no
+// random bytes the press fails with the failure dialog, the output box stays
+// empty and the length read from the box is kept; a length that is rejected
+// asks the kernel for nothing.
 
 #include "tests/support/formdriver.h"
 #include "ui/myform.h"
@@ -19,12 +20,14 @@
 namespace {
 
 bool kernelFails = false;
+int kernelCalls = 0;
 
 } // namespace
 
 // Stands in for the C library's getrandom(), failing while kernelFails.
 extern "C" ssize_t getrandom(void *buffer, size_t length, unsigned int flags)
 {
+    ++kernelCalls;
     if (kernelFails) {
         errno = EIO;
         return -1;
@@ -41,6 +44,7 @@ class TestEntropyFailure : public QObject
 private slots:
     void pressFailsAndKeepsTheLength_data();
     void pressFailsAndKeepsTheLength();
+    void rejectedLengthDrawsNothing();
 };
 
 void TestEntropyFailure::pressFailsAndKeepsTheLength_data()
@@ -76,6 +80,22 @@ void TestEntropyFailure::pressFailsAndKeepsTheLength()
     testing::typeLength(form, QStringLiteral("7"));
     QVERIFY(testing::pressAnsweringDialog(form).isNull());
     QCOMPARE(testing::control<QPlainTextEdit>(form, "textBox2")->toPlainText().size(), 7);
+}
+
+void TestEntropyFailure::rejectedLengthDrawsNothing()
+{
+    MyForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(testing::control<QRadioButton>(form, "radioButton6"), Qt::LeftButton);
+    testing::typeLength(form, QStringLiteral("abc"));
+    const int before = kernelCalls;
+    QVERIFY(!testing::pressAnsweringDialog(form).isEmpty());
+    QCOMPARE(kernelCalls, before);
+
+    testing::typeLength(form, QStringLiteral("3"));
+    QVERIFY(testing::pressAnsweringDialog(form).isNull());
+    QVERIFY(kernelCalls > before);
 }
 
 } // namespace quillmark

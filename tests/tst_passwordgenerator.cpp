@@ -3,15 +3,12 @@
 #include "tests/support/passwordrules.h"
 #include "tests/support/testsources.h"
 
-#include <QLocale>
 #include <QTest>
 
 #include <cmath>
 #include <map>
 
-using quillmark::GeneratedPassword;
 using quillmark::GenerationError;
-using quillmark::generatePassword;
 using quillmark::makePassword;
 using quillmark::PasswordBuffer;
 using quillmark::PasswordOptions;
@@ -31,10 +28,9 @@ private slots:
     void alphabetOfEachMode();
     void categoriesShareEqually_data();
     void categoriesShareEqually();
-    void lengthFromText_data();
-    void lengthFromText();
-    void rejectedLengthDrawsNothing();
-    void sourceFailureFailsThePress();
+    void lengthOfPassword_data();
+    void lengthOfPassword();
+    void sourceFailureFailsThePassword();
 };
 
 void TestPasswordGenerator::drawsInOrder_data()
@@ -164,44 +160,29 @@ void TestPasswordGenerator::categoriesShareEqually()
         QCOMPARE(counts[QChar(u'0' + opts.excludedDigit)], 0);
 }
 
-void TestPasswordGenerator::lengthFromText_data()
+void TestPasswordGenerator::lengthOfPassword_data()
 {
-    QTest::addColumn<QString>("text");
     QTest::addColumn<int>("length");
     QTest::addColumn<int>("characters");
 
-    QTest::newRow("initial zero") << "0" << 0 << 0;
-    QTest::newRow("preset") << "16" << 16 << 16;
-    QTest::newRow("negative") << "-3" << -3 << 0;
-    QTest::newRow("truncated") << "7.9" << 7 << 7;
-    QTest::newRow("minus one half") << "-0.5" << 0 << 0;
-    QTest::newRow("blanks around") << " 12 " << 12 << 12;
-    QTest::newRow("exponent") << "1e1" << 10 << 10;
-    QTest::newRow("upper bound") << "1000000" << 1000000 << 1000000;
+    QTest::newRow("lowest 32-bit value") << int(-2147483648LL) << 0;
+    QTest::newRow("negative") << -3 << 0;
+    QTest::newRow("zero") << 0 << 0;
+    QTest::newRow("one") << 1 << 1;
+    QTest::newRow("preset") << 16 << 16;
+    QTest::newRow("upper bound") << 1000000 << 1000000;
 }
 
-void TestPasswordGenerator::lengthFromText()
+void TestPasswordGenerator::lengthOfPassword()
 {
-    QFETCH(QString, text);
     QFETCH(int, length);
     QFETCH(int, characters);
 
     SeededSource source;
-    const GeneratedPassword result =
-        generatePassword(source, text, QLocale(QLocale::English), options(false, true, true));
-    QCOMPARE(result.length, length);
-    QCOMPARE(result.text.view().size(), characters);
+    QCOMPARE(makePassword(source, length, options(false, true, true)).view().size(), characters);
 }
 
-void TestPasswordGenerator::rejectedLengthDrawsNothing()
-{
-    ScriptedSource source;
-    QVERIFY_THROWS_EXCEPTION(GenerationError,
-                             generatePassword(source, "abc", QLocale(QLocale::English), options(true, true, true)));
-    QCOMPARE(source.consumed(), std::size_t(0));
-}
-
-void TestPasswordGenerator::sourceFailureFailsThePress()
+void TestPasswordGenerator::sourceFailureFailsThePassword()
 {
     class FailingSource final : public quillmark::RandomSource
     {
@@ -211,8 +192,7 @@ void TestPasswordGenerator::sourceFailureFailsThePress()
             throw GenerationError(quillmark::GenerationFailure::NoSystemRandomness, QStringLiteral("no entropy"));
         }
     } source;
-    QVERIFY_THROWS_EXCEPTION(GenerationError,
-                             generatePassword(source, "4", QLocale(QLocale::English), options(false, false, false)));
+    QVERIFY_THROWS_EXCEPTION(GenerationError, makePassword(source, 4, options(false, false, false)));
 }
 
 QTEST_APPLESS_MAIN(TestPasswordGenerator)

@@ -2,6 +2,7 @@
 // painted output box, beside its two parts alone: generating the password
 // and showing a ready one; each in the six modes the window's options make.
 #include "ui/myform.h"
+#include "gen/lengthparser.h"
 #include "gen/passwordgenerator.h"
 #include "gen/systemrandomsource.h"
 
@@ -155,7 +156,8 @@ void generate(benchmark::State &state, const Mode &mode)
     const QLocale locale;
     for (auto _ : state) {
         quillmark::SystemRandomSource source;
-        benchmark::DoNotOptimize(quillmark::generatePassword(source, length, locale, mode.options));
+        benchmark::DoNotOptimize(
+            quillmark::makePassword(source, quillmark::parseLength(length, locale), mode.options));
     }
 }
 
@@ -192,7 +194,7 @@ void registerAll(Window &window)
         const std::string suffix = std::string("/") + mode.name;
         each(benchmark::RegisterBenchmark(("press" + suffix).c_str(),
                                           [&window, &mode](benchmark::State &state) { press(state, window, mode); }));
-        each(benchmark::RegisterBenchmark(("generatePassword" + suffix).c_str(),
+        each(benchmark::RegisterBenchmark(("parseLength+makePassword" + suffix).c_str(),
                                           [&mode](benchmark::State &state) { generate(state, mode); }));
         each(benchmark::RegisterBenchmark(("setPlainText+paint" + suffix).c_str(),
                                           [&window, &mode](benchmark::State &state) { show(state, window, mode); }));
