@@ -264,7 +264,7 @@ void MyForm::button1_Click()
     SystemRandomSource source;
     const GeneratedPassword password = generatePassword(source, textBox1->text(), QLocale(), options);
     sizeSim = password.length;
-    textBox2->setPlainText(password.text.view().toString());
+    textBox2->showPassword(password.text.view());
 }
 
 void MyForm::textBox2_TextChanged() {}
