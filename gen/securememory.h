@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 #include <QStringView>
 
 #include <cstddef>
@@ -69,5 +70,15 @@ public:
 private:
     std::vector<QChar, WipingAllocator<QChar>> m_characters;
 };
+
+// Overwrites the characters of a copy of a password that is about to be
+// dropped, so that the memory it frees holds no password. A copy that
+// another QString still shares is left alone: its other holder is still
+// reading it.
+inline void wipeUnlessShared(QString &text)
+{
+    if (text.isDetached())
+        wipe(std::as_writable_bytes(std::span(text.data(), std::size_t(text.size()))));
+}
 
 } // namespace quillmark

@@ -68,6 +68,7 @@ private slots:
     void plainAllocatorLeavesTheSecretInFreedMemory();
     void everyFreedBlockIsWiped();
     void bufferShowsItsCharacters();
+    void copyIsWipedUnlessShared();
 };
 
 // Shows that the recording fixture does see what a block held when freed.
@@ -95,6 +96,28 @@ void TestPasswordBuffer::bufferShowsItsCharacters()
     std::copy(secret.begin(), secret.end(), buffer.characters().begin());
     QCOMPARE(buffer.view(), secret);
     QVERIFY(quillmark::PasswordBuffer().view().isEmpty());
+}
+
+// A copy that another QString still shares keeps its characters for it;
+// the last holder's copy is wiped in place, where it would be freed.
+void TestPasswordBuffer::copyIsWipedUnlessShared()
+{
+    QString copy = secret;
+    copy.detach();
+    QString sharer = copy;
+    quillmark::wipeUnlessShared(copy);
+    QCOMPARE(copy, secret);
+    QCOMPARE(sharer, secret);
+
+    sharer = QString();
+    const QChar *characters = copy.constData();
+    quillmark::wipeUnlessShared(copy);
+    QCOMPARE(copy.constData(), characters);
+    QCOMPARE(copy, QString(secret.size(), QChar(0)));
+
+    QString literal = QStringLiteral("not ours to write");
+    quillmark::wipeUnlessShared(literal);
+    QCOMPARE(literal, QStringLiteral("not ours to write"));
 }
 
 QTEST_APPLESS_MAIN(TestPasswordBuffer)

@@ -238,7 +238,7 @@ void MyForm::button1_Click()
                                   ModCheckBox1 ? numericUpDown1->value() : 0};
     SystemRandomSource source;
     const PasswordBuffer password = makePassword(source, sizeSim, options);
-    textBox2->setPlainText(password.view().toString());
+    textBox2->showPassword(password.view());
     if (sizeSim >= 1)
         describeStrength(strengthDescription(passwordStrength(options, sizeSim)));
 }

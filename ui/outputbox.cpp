@@ -1,5 +1,7 @@
 #include "ui/outputbox.h"
 
+#include "gen/securememory.h"
+#include "ui/secretmimedata.h"
 #include "ui/whitespacewrap.h"
 
 #include <QFont>
@@ -10,6 +12,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <memory>
 
 namespace quillmark {
 
@@ -78,6 +81,33 @@ OutputBox::OutputBox(QWidget *parent)
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+OutputBox::~OutputBox()
+{
+    SecretMimeData::withdrawFromClipboard();
+}
+
+void OutputBox::showPassword(QStringView password)
+{
+    QString text = password.toString();
+    setPlainText(text);
+    wipeUnlessShared(text);
+}
+
+QMimeData *OutputBox::createMimeDataFromSelection() const
+{
+    // selectedText() marks line breaks with Unicode separators and keeps
+    // no-break spaces; the copy has them as the box's plain text does.
+    QString text = textCursor().selectedText();
+    for (QChar &character : text) {
+        if (character == QChar::ParagraphSeparator || character == QChar::LineSeparator)
+            character = u'\n';
+        else if (character == QChar::Nbsp)
+            character = u' ';
+    }
+    // The caller (the clipboard or the drag) takes ownership.
+    return std::make_unique<SecretMimeData>(std::move(text)).release();
 }
 
 // Input limit.

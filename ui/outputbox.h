@@ -16,6 +16,12 @@ class OutputBox : public QPlainTextEdit
 
 public:
     explicit OutputBox(QWidget *parent = nullptr);
+    // What the clipboard still holds of the box's passwords goes with the box.
+    ~OutputBox() override;
+
+    // Replaces the box's text by a password; the copy made to hand it over
+    // is wiped once the box holds its own.
+    void showPassword(QStringView password);
 
     // Input limit: the platform's edit control takes at most this many
     // characters of typed or pasted text, its default maximum length. A
@@ -24,6 +30,11 @@ public:
     static constexpr qsizetype maxInputLength = 32'767;
 
 protected:
+    // Every way text leaves the box (copy, cut, the context menu, drag and
+    // drop, the primary selection) takes it from here: plain text, marked
+    // secret for clipboard managers.
+    QMimeData *createMimeDataFromSelection() const override;
+
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     void keyPressEvent(QKeyEvent *event) override;

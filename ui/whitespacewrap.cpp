@@ -1,5 +1,7 @@
 #include "ui/whitespacewrap.h"
 
+#include "gen/securememory.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -64,7 +66,9 @@ QRectF WhiteSpaceWrapLayout::blockBoundingRect(const QTextBlock &block) const
 void WhiteSpaceWrapLayout::wrapAtWhiteSpace(QTextBlock block)
 {
     QTextLayout *layout = block.layout();
-    const QString text = block.text();
+    // A copy of the paragraph, wiped below so that no password lingers in
+    // the memory it frees.
+    QString text = block.text();
     if (layout->lineCount() > 1 && std::ranges::any_of(text, breaksAfter)) {
         // The same lines as Qt's layout pass makes, each moved back to
         // white space where Qt broke a word.
@@ -87,6 +91,8 @@ void WhiteSpaceWrapLayout::wrapAtWhiteSpace(QTextBlock block)
     QTextOption option = layout->textOption();
     option.setWrapMode(seen);
     layout->setTextOption(option);
+
+    wipeUnlessShared(text);
 
     const int lineCount = block.isVisible() ? layout->lineCount() : 0;
     if (block.lineCount() != lineCount) {

@@ -1,0 +1,251 @@
+// What the clipboard and a drag get from the window's text boxes, and what
+// is left of it when the window goes. The X11 primary selection needs a
+// platform that has one; tests/clipboard drives the real window for it.
+
+#include "tests/support/formdriver.h"
+#include "ui/myform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextCursor>
+
+#include <memory>
+
+namespace quillmark {
+
+using testing::control;
+
+namespace {
+
+const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
+const QStringList secretFormats = {QStringLiteral("text/plain"), passwordManagerHint};
+
+} // namespace
+
+class TestClipboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void everyWayOutGivesPlainTextMarkedSecret_data();
+    void everyWayOutGivesPlainTextMarkedSecret();
+    void dragGivesPlainTextMarkedSecret();
+    void linesTypedIntoTheBoxCopyAsPlainText();
+    void lengthBoxCopiesAsQtDoes();
+
+    void closingTheWindowWithdrawsItsPassword();
+    void closingTheWindowLeavesOtherTextAlone_data();
+    void closingTheWindowLeavesOtherTextAlone();
+
+private:
+    // A press in the symbols mode, long enough that "*" and "_", which
+    // Markdown would read as emphasis, are all but sure to come.
+    QString pressWithSymbols();
+    void selectAllOfTheOutput();
+    QPlainTextEdit *output() const { return control<QPlainTextEdit>(*form, "textBox2"); }
+    QLineEdit *lengthBox() const { return control<QLineEdit>(*form, "textBox1"); }
+    static const QMimeData *clipboardData() { return QApplication::clipboard()->mimeData(); }
+
+    std::unique_ptr<MyForm> form;
+};
+
+void TestClipboard::init()
+{
+    form = std::make_unique<MyForm>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    // A copy that does not happen cannot pass off this text as its own.
+    QApplication::clipboard()->setText(QStringLiteral("before the copy"));
+}
+
+void TestClipboard::cleanup()
+{
+    form.reset();
+    QApplication::clipboard()->clear();
+}
+
+QString TestClipboard::pressWithSymbols()
+{
+    QTest::mouseClick(control<QCheckBox>(*form, "checkBox2"), Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>(*form, "checkBox3"), Qt::LeftButton);
+    QTest::mouseClick(control<QRadioButton>(*form, "radioButton6"), Qt::LeftButton);
+    testing::typeLength(*form, QStringLiteral("300"));
+    QTest::mouseClick(control<QPushButton>(*form, "button1"), Qt::LeftButton);
+    const QString password = output()->toPlainText();
+    // Each has odds of (14/15)^300, about 1e-9, of not coming at all.
+    if (password.size() != 300 || !password.contains(u'*') || !password.contains(u'_'))
+        qFatal("the press gave no 300-character password with * and _");
+    return password;
+}
+
+void TestClipboard::selectAllOfTheOutput()
+{
+    output()->setFocus();
+    QTest::keyClick(output(), Qt::Key_A, Qt::ControlModifier);
+}
+
+void TestClipboard::everyWayOutGivesPlainTextMarkedSecret_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("cuts");
+
+    // Keys, as QKeySequence reads them, or the context menu's action.
+    QTest::newRow("Ctrl+C") << "Ctrl+C" << false;
+    QTest::newRow("Ctrl+Insert") << "Ctrl+Ins" << false;
+    QTest::newRow("Ctrl+X") << "Ctrl+X" << true;
+    QTest::newRow("Shift+Delete") << "Shift+Del" << true;
+    QTest::newRow("context menu, Copy") << "menu edit-copy" << false;
+    QTest::newRow("context menu, Cut") << "menu edit-cut" << true;
+}
+
+void TestClipboard::everyWayOutGivesPlainTextMarkedSecret()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, cuts);
+
+    const QString password = pressWithSymbols();
+    selectAllOfTheOutput();
+    if (way.startsWith(u"menu ")) {
+        QWidget *viewport = output()->viewport();
+        const QPoint at = viewport->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        auto *action = menu->findChild<QAction *>(way.mid(5));
+        QVERIFY(action);
+        QVERIFY(action->isEnabled());
+        action->trigger();
+        menu->close();
+    } else {
+        const QKeyCombination keys = QKeySequence(way)[0];
+        QTest::keyClick(output(), keys.key(), keys.keyboardModifiers());
+    }
+
+    const QMimeData *copied = clipboardData();
+    QVERIFY(copied);
+    QCOMPARE(copied->formats(), secretFormats);
+    QCOMPARE(copied->text(), password);
+    QCOMPARE(copied->data(QStringLiteral("text/plain")), password.toUtf8());
+    QCOMPARE(copied->data(passwordManagerHint), QByteArray("secret"));
+    QCOMPARE(output()->toPlainText(), cuts ? QString() : password);
+}
+
+// A drag's data is what createMimeDataFromSelection() gives, as for the
+// clipboard; where it is dropped is up to the other program, which the
+// offscreen platform does not have: the drag ends at once, unanswered.
+void TestClipboard::dragGivesPlainTextMarkedSecret()
+{
+    const QString password = pressWithSymbols();
+    selectAllOfTheOutput();
+    QWidget *viewport = output()->viewport();
+    QTextCursor inside(output()->document());
+    inside.setPosition(2);
+    const QPoint from = output()->cursorRect(inside).center();
+    const QPoint to = from + QPoint(QApplication::startDragDistance() + 10, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+
+    // The text control makes the drag a child of the viewport; once it has
+    // ended it is deleted later, when the event loop next runs.
+    const auto *drag = viewport->findChild<QDrag *>();
+    QVERIFY(drag);
+    const QMimeData *dragged = drag->mimeData();
+    QVERIFY(dragged);
+    QCOMPARE(dragged->formats(), secretFormats);
+    QCOMPARE(dragged->text(), password);
+    QCOMPARE(dragged->data(passwordManagerHint), QByteArray("secret"));
+}
+
+// The box is editable: what is typed into it copies as its plain text
+// shows it, with plain line breaks and spaces.
+void TestClipboard::linesTypedIntoTheBoxCopyAsPlainText()
+{
+    output()->setFocus();
+    QTest::keyClicks(output(), QStringLiteral("ab"));
+    QTest::keyClick(output(), Qt::Key_Return);
+    output()->insertPlainText(QStringLiteral("c\u00a0d"));
+    selectAllOfTheOutput();
+    QTest::keyClick(output(), Qt::Key_C, Qt::ControlModifier);
+
+    QCOMPARE(clipboardData()->text(), QStringLiteral("ab\nc d"));
+    QCOMPARE(clipboardData()->text(), output()->toPlainText());
+}
+
+// The length box is not the password's: its copy is Qt's plain text, with
+// no hint.
+void TestClipboard::lengthBoxCopiesAsQtDoes()
+{
+    QTest::mouseClick(control<QRadioButton>(*form, "radioButton6"), Qt::LeftButton);
+    testing::typeLength(*form, QStringLiteral("1234"));
+    QTest::keyClick(lengthBox(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(lengthBox(), Qt::Key_C, Qt::ControlModifier);
+
+    QCOMPARE(clipboardData()->formats(), QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(clipboardData()->text(), QStringLiteral("1234"));
+}
+
+void TestClipboard::closingTheWindowWithdrawsItsPassword()
+{
+    pressWithSymbols();
+    selectAllOfTheOutput();
+    QTest::keyClick(output(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboardData()->formats(), secretFormats);
+
+    form.reset();
+    const QMimeData *left = clipboardData();
+    QVERIFY(!left || left->formats().isEmpty());
+    QVERIFY(QApplication::clipboard()->text().isEmpty());
+}
+
+void TestClipboard::closingTheWindowLeavesOtherTextAlone_data()
+{
+    QTest::addColumn<bool>("fromLengthBox");
+
+    QTest::newRow("copied from the length box") << true;
+    QTest::newRow("put there by another program") << false;
+}
+
+void TestClipboard::closingTheWindowLeavesOtherTextAlone()
+{
+    QFETCH(bool, fromLengthBox);
+
+    // The box has held a password, and had it copied, before.
+    pressWithSymbols();
+    selectAllOfTheOutput();
+    QTest::keyClick(output(), Qt::Key_C, Qt::ControlModifier);
+    if (fromLengthBox) {
+        testing::typeLength(*form, QStringLiteral("1234"));
+        QTest::keyClick(lengthBox(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(lengthBox(), Qt::Key_C, Qt::ControlModifier);
+    } else {
+        QApplication::clipboard()->setText(QStringLiteral("1234"));
+    }
+
+    form.reset();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1234"));
+}
+
+} // namespace quillmark
+
+QTEST_MAIN(quillmark::TestClipboard)
+#include "tst_clipboard.moc"
