@@ -60,7 +60,7 @@ void growAndFreeSecret(const Allocator &allocator)
 
 } // namespace
 
-class TestPasswordBuffer : public QObject
+class TestSecureMemory : public QObject
 {
     Q_OBJECT
 
@@ -72,7 +72,7 @@ private slots:
 };
 
 // Shows that the recording fixture does see what a block held when freed.
-void TestPasswordBuffer::plainAllocatorLeavesTheSecretInFreedMemory()
+void TestSecureMemory::plainAllocatorLeavesTheSecretInFreedMemory()
 {
     std::vector<std::vector<std::byte>> freed;
     growAndFreeSecret(RecordingAllocator<QChar>(&freed));
@@ -82,7 +82,7 @@ void TestPasswordBuffer::plainAllocatorLeavesTheSecretInFreedMemory()
 
 // Every old block and the last one must hold only zeros by the time they
 // are given back.
-void TestPasswordBuffer::everyFreedBlockIsWiped()
+void TestSecureMemory::everyFreedBlockIsWiped()
 {
     std::vector<std::vector<std::byte>> freed;
     growAndFreeSecret(WipingAllocator<QChar, RecordingAllocator<QChar>>(RecordingAllocator<QChar>(&freed)));
@@ -90,7 +90,7 @@ void TestPasswordBuffer::everyFreedBlockIsWiped()
     QVERIFY(std::all_of(freed.begin(), freed.end(), allZero));
 }
 
-void TestPasswordBuffer::bufferShowsItsCharacters()
+void TestSecureMemory::bufferShowsItsCharacters()
 {
     quillmark::PasswordBuffer buffer(std::size_t(secret.size()));
     std::copy(secret.begin(), secret.end(), buffer.characters().begin());
@@ -100,7 +100,7 @@ void TestPasswordBuffer::bufferShowsItsCharacters()
 
 // A copy that another QString still shares keeps its characters for it;
 // the last holder's copy is wiped in place, where it would be freed.
-void TestPasswordBuffer::copyIsWipedUnlessShared()
+void TestSecureMemory::copyIsWipedUnlessShared()
 {
     QString copy = secret;
     copy.detach();
@@ -120,5 +120,5 @@ void TestPasswordBuffer::copyIsWipedUnlessShared()
     QCOMPARE(literal, QStringLiteral("not ours to write"));
 }
 
-QTEST_APPLESS_MAIN(TestPasswordBuffer)
-#include "tst_passwordbuffer.moc"
+QTEST_APPLESS_MAIN(TestSecureMemory)
+#include "tst_securememory.moc"
