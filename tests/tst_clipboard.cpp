@@ -1,6 +1,7 @@
 // What the clipboard and a drag get from the window's text boxes, and what
 // is left of it when the window goes. The X11 primary selection needs a
-// platform that has one; tests/clipboard drives the real window for it.
+// platform that has one; tests/window/clipboard_window_test.py drives the
+// real window for it.
 
 #include "tests/support/formdriver.h"
 #include "ui/myform.h"

@@ -31,12 +31,17 @@ X_TIMEOUT = 10
 # Points inside a control, in design pixels from its top left, given its
 # design width and height. They follow what the style draws there, not the
 # layout: the box or circle of a check or radio button, the spin box's up
-# arrow in the upper half of its right edge, the start of a line of text.
+# arrow in the upper half of its right edge, the start of a line of text;
+# in a box of several lines the start and the middle of its first line, and
+# the bottom right, past the end of a text that does not fill the box.
 SPOTS = {
     "middle": lambda width, height: (width / 2, height / 2),
     "indicator": lambda width, height: (7, 8),
     "up_arrow": lambda width, height: (width - 5, 5),
     "text": lambda width, height: (8, height / 2),
+    "first_line": lambda width, height: (8, 7),
+    "first_line_middle": lambda width, height: (width / 2, 7),
+    "bottom_right": lambda width, height: (width - 20, height - 12),
 }
 
 # Nothing of the caller's desktop may leak into the sessions.
@@ -94,10 +99,12 @@ def check_password(password, length, characters):
         fail(f"the password '{password}' has characters other than '{characters}'")
 
 
-def arguments():
-    """The program, the helper and the layout table a window test is given."""
-    if len(sys.argv) != 4:
-        sys.exit(f"usage: {Path(sys.argv[0]).name} QUILLMARK QUILLMARK_XWINDOW LAYOUT_JSON")
+def arguments(*more):
+    """The program, the helper and the layout table a window test is given,
+    then the further arguments it names in more."""
+    names = ("QUILLMARK", "QUILLMARK_XWINDOW", "LAYOUT_JSON", *more)
+    if len(sys.argv) != 1 + len(names):
+        sys.exit(f"usage: {Path(sys.argv[0]).name} {' '.join(names)}")
     return sys.argv[1:]
 
 
@@ -134,7 +141,7 @@ class Image:
 
 class Session:
     """One private Xvfb and on it, one at a time, runs of the program; as
-    another user, if given, who then also runs the buses and as_user."""
+    another user, if given, who then also runs the services and as_user."""
 
     OWN_FILES = ("xvfb.log", "program.log")
 
@@ -152,7 +159,7 @@ class Session:
         self.client, self.title = table["client"], table["window"]["title"]
         self.controls = {row["name"]: row for row in table["controls"]}
         self.dir = self.xvfb = self.launcher = self.pid = self.window = self.a11y_bus = self.application = None
-        self.services = []
+        self.services = {}
 
     # --- the session: Xvfb, the program, its window ---------------------
 
@@ -217,10 +224,10 @@ class Session:
         need("dbus-daemon", "gdbus", BUS_LAUNCHER)
         socket = self.runtime / "bus"
         self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={socket}"
-        self._service("bus", "dbus-daemon", "--session", "--address=" + self.env["DBUS_SESSION_BUS_ADDRESS"],
-                      "--nofork", "--nosyslog")
-        wait_for(socket.is_socket, 10, lambda: "the session bus did not start: " + self._log("bus"))
-        self._service("launcher", BUS_LAUNCHER, "--launch-immediately")
+        self.service("bus", "dbus-daemon", "--session", "--address=" + self.env["DBUS_SESSION_BUS_ADDRESS"],
+                     "--nofork", "--nosyslog")
+        wait_for(socket.is_socket, 10, lambda: "the session bus did not start: " + self.log("bus")[-500:])
+        self.service("launcher", BUS_LAUNCHER, "--launch-immediately")
 
         def address():
             reply = self._bus("--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
@@ -228,17 +235,20 @@ class Session:
             return re.fullmatch(r"\('(.+)',\)", reply)
 
         self.a11y_bus = wait_for(address, 10, lambda: "the accessibility bus did not start: "
-                                 + self._log("launcher")).group(1)
+                                 + self.log("launcher")[-500:]).group(1)
         # The program's bridge then registers though no screen reader asks for it.
         self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
 
-    def _service(self, name, *command):
+    def service(self, name, *command):
+        """Starts command beside the program on the session's display and
+        buses, such as a clipboard manager, for the rest of the session."""
         with open(self.dir / f"{name}.log", "wb") as log:
-            self.services.append(subprocess.Popen([*self.as_user, *command], env=self.env, stdin=subprocess.DEVNULL,
-                                                  stdout=log, stderr=subprocess.STDOUT, start_new_session=True))
+            self.services[name] = subprocess.Popen([*self.as_user, *command], env=self.env, stdin=subprocess.DEVNULL,
+                                                   stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
 
-    def _log(self, name):
-        return (self.dir / f"{name}.log").read_text(errors="replace")[-500:]
+    def log(self, name):
+        """What the service name has written so far, its error output too."""
+        return (self.dir / f"{name}.log").read_text(errors="replace")
 
     def launch(self, args=(), env=None, prefix=(), cwd=None):
         """Starts the program without waiting for its window, so that two can
@@ -342,11 +352,12 @@ class Session:
         blocked = signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGINT, signal.SIGTERM})
         try:
             self.stop()
-            log = self.dir / "program.log"
-            if isinstance(error, Failure) and log.is_file() and log.stat().st_size:
-                error.outputs.append((f"{self.label} output", log.read_text(errors="replace")))
-            # The buses after the program (with what they started), the display last.
-            for service in reversed(self.services):
+            if isinstance(error, Failure):
+                for label, name in ((self.label, "program"), *((name, name) for name in self.services)):
+                    if (log := self.dir / f"{name}.log").is_file() and log.stat().st_size:
+                        error.outputs.append((f"{label} output", log.read_text(errors="replace")))
+            # The services after the program (with what they started), the display last.
+            for service in reversed(self.services.values()):
                 os.killpg(service.pid, signal.SIGTERM)
                 service.wait()
             if self.xvfb is not None:
@@ -491,12 +502,29 @@ class Session:
         dx, dy = SPOTS[spot](row["width"], row["height"])
         self._pointer_to(*self._scale(row["x"] + dx, row["y"] + dy))
 
-    def click(self, control, spot="middle", times=1):
+    def click(self, control, spot="middle", times=1, button=1):
+        """Clicks a spot of a control with a mouse button (1 left, 3 right)."""
         if not self.running():
             fail(f"the {self.label} is no longer running")
         self.hover(control, spot)
         # xdotool waits the delay (100 ms unless told) after the last click too.
-        self._x("xdotool", "click", "--repeat", str(times), "--delay", "120" if times > 1 else "0", "1")
+        self._x("xdotool", "click", "--repeat", str(times), "--delay", "120" if times > 1 else "0", str(button))
+
+    def drag(self, control, start, end):
+        """Presses the left button on one spot of a control and lets go on
+        another, as a mouse selects text."""
+        self.hover(control, start)
+        self._x("xdotool", "mousedown", "1")
+        self.hover(control, end)
+        self._x("xdotool", "mouseup", "1")
+
+    def context_menu(self, control, key):
+        """Opens a control's context menu with the right button and picks an
+        entry by its accelerator key."""
+        self.click(control, button=3)
+        wait_for(self.find_other_window, 10, f"no context menu came on {control} within 10 s")
+        self.key(key)
+        wait_for(lambda: self.find_other_window() is None, 10, f"the context menu is still shown 10 s after '{key}'")
 
     def choose(self, control):
         """Clicks a check or radio button on its indicator."""
@@ -545,14 +573,24 @@ class Session:
     def clipboard_targets(self, selection="clipboard"):
         return (self.clipboard_read(selection, "TARGETS") or "").split()
 
+    def mark(self, selection="clipboard"):
+        """Puts a marker of the test's own into the selection and returns it,
+        so that a copy that never happens cannot pass off an earlier one."""
+        marker = f"quillmark-test-marker-{time.monotonic_ns()}"
+        self.clipboard_write(marker, selection)
+        wait_for(lambda: self.clipboard_read(selection) == marker, 10,
+                 f"the {selection} selection does not hold the marker")
+        return marker
+
+    def await_copy(self, marker, selection="clipboard"):
+        """Waits for a text other than marker in the selection; returns it."""
+        return wait_for(lambda: (text := self.clipboard_read(selection)) and text != marker and text, 10,
+                        f"nothing came to the {selection} selection within 10 s (was the text empty?)")
+
     def copy(self, control, spot="middle"):
         """Clicks a text control, selects all of it and copies it; returns
-        the text. The clipboard first holds a marker, so a copy that never
-        happens cannot pass off an earlier one."""
-        marker = f"quillmark-test-marker-{time.monotonic_ns()}"
-        self.clipboard_write(marker)
-        wait_for(lambda: self.clipboard_read() == marker, 10, "the clipboard does not hold the marker")
+        the text."""
+        marker = self.mark()
         self.click(control, spot)
         self.key("ctrl+a", "ctrl+c")
-        return wait_for(lambda: (text := self.clipboard_read()) and text != marker and text, 10,
-                        f"nothing was copied from {control} within 10 s (is it empty?)")
+        return self.await_copy(marker)

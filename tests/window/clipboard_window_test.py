@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""Every way a password leaves the real window, read back as another X client
+reads it, and what is left of it when the program ends.
+
+Beside the program runs a small clipboard manager (quillmark_clipboardmanager)
+that keeps whatever a program hands it at exit, hint or no hint. Each copy,
+cut and selection must offer plain text marked x-kde-passwordManagerHint:
+secret and nothing else, and give back the password the box shows.
+
+Usage: clipboard_window_test.py QUILLMARK QUILLMARK_XWINDOW LAYOUT_JSON QUILLMARK_CLIPBOARDMANAGER
+"""
+
+import os
+import re
+import string
+import sys
+from pathlib import Path
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
+from windowdriver import Session, arguments, check_password, fail, run, say, step, wait_for  # noqa: E402
+
+HINT = "x-kde-passwordManagerHint"
+# Offered for every selection, whatever it holds.
+PROTOCOL_TARGETS = {"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS"}
+# Plain text and the forms an X11 toolkit derives from it.
+PLAIN_TEXT_TARGETS = {"text/plain", "text/plain;charset=utf-8", "UTF8_STRING", "STRING", "TEXT", "COMPOUND_TEXT"}
+SYMBOLS_MODE = string.digits + string.ascii_letters + "/*+-_"
+LENGTH = "300"
+# The manager's reports on its standard output; its log has its complaints too.
+REPORT = re.compile(r"ready|save asked; .*|saved .*")
+
+
+def offered(session, selection):
+    return set(session.clipboard_targets(selection)) - PROTOCOL_TARGETS
+
+
+def check_secret(session, selection, marker):
+    """Waits for the selection to change from the marker; it must offer plain
+    text marked secret, and nothing else. Returns the text."""
+    text = session.await_copy(marker, selection)
+    targets = offered(session, selection)
+    if HINT not in targets or not targets - {HINT} or not targets - {HINT} <= PLAIN_TEXT_TARGETS:
+        fail(f"the {selection} selection offers {sorted(targets)}, not plain text and {HINT}")
+    if (hint := session.clipboard_read(selection, HINT)) != "secret":
+        fail(f"{HINT} on the {selection} selection reads {hint!r}, not 'secret'")
+    say(f"  {selection}: {' '.join(sorted(targets))}; {HINT} = secret")
+    return text
+
+
+def start(session):
+    """Starts the program and sets letters, symbols and the length of the user's own."""
+    session.start()
+    for control in ("checkBox2", "checkBox3", "radioButton6"):
+        session.choose(control)
+    session.replace_text("textBox1", LENGTH)
+
+
+def press(session):
+    """A new password; it is selected whole, and so in the primary selection, which gives it back."""
+    session.click("button1")
+    session.click("textBox2")
+    marker = session.mark("primary")
+    session.key("ctrl+a")
+    password = check_secret(session, "primary", marker)
+    check_password(password, int(LENGTH), SYMBOLS_MODE)
+    # Markdown would read these as emphasis; each has odds of about 1e-9 of not coming.
+    if "*" not in password or "_" not in password:
+        fail(f"the password {password!r} has no * or no _")
+    return password
+
+
+def copy_password(session, *keys):
+    """Selects the whole output box and copies it with keys; returns what the clipboard gives."""
+    marker = session.mark()
+    session.click("textBox2")
+    session.key("ctrl+a", *keys)
+    return check_secret(session, "clipboard", marker)
+
+
+def reports(session):
+    return [line for line in session.log("manager").splitlines() if REPORT.fullmatch(line)]
+
+
+def close(session, expected):
+    """Closes the window; the manager must report exactly expected meanwhile."""
+    seen = len(reports(session))
+    session.close()
+    if (asked := reports(session)[seen:]) != expected:
+        fail(f"the clipboard manager saw {asked}, not {expected}")
+
+
+def gone(session, selection):
+    if session.clipboard_read(selection):
+        fail(f"the {selection} selection still gives text after the program ended")
+
+
+def every_way_out(session):
+    step("start the program")
+    start(session)
+
+    step("press; select all with Ctrl+A: the primary selection")
+    password = press(session)
+
+    for keys in ("ctrl+c", "ctrl+Insert"):
+        step(f"copy with {keys}")
+        if copy_password(session, keys) != password:
+            fail(f"{keys} copied another text than the box shows")
+
+    step("copy from the context menu")
+    marker = session.mark()
+    session.click("textBox2")
+    session.key("ctrl+a")
+    session.context_menu("textBox2", "c")
+    if check_secret(session, "clipboard", marker) != password:
+        fail("the context menu's Copy copied another text than the box shows")
+
+    step("select with the mouse: the primary selection")
+    # A press inside the selection would start a drag; a click first drops it.
+    session.click("textBox2", "bottom_right")
+    marker = session.mark("primary")
+    session.drag("textBox2", "first_line", "first_line_middle")
+    if (selected := check_secret(session, "primary", marker)) not in password:
+        fail(f"the mouse selected {selected!r}, which is not part of the password")
+
+    for way, cut in (("Ctrl+X", "ctrl+x"), ("Shift+Delete", "shift+Delete"), ("the context menu", None)):
+        step(f"press again, and cut with {way}")
+        password = press(session)
+        marker = session.mark()
+        if cut:
+            session.key(cut)
+        else:
+            session.context_menu("textBox2", "t")
+        if check_secret(session, "clipboard", marker) != password:
+            fail(f"cutting with {way} gave another text than the box showed")
+
+    step("press, copy: the password in both selections; close: nothing is handed over")
+    password = press(session)
+    marker = session.mark()
+    session.key("ctrl+c")
+    if check_secret(session, "clipboard", marker) != password:
+        fail("Ctrl+C after a press copied another text than the box shows")
+    close(session, [])
+    for selection in ("clipboard", "primary"):
+        gone(session, selection)
+
+
+def length_box_kept_password_withdrawn(session):
+    step("start the program again and press")
+    start(session)
+    press(session)
+
+    step("copy the length box; select the password: the primary selection")
+    session.mark()
+    session.click("textBox1")
+    session.key("ctrl+a", "ctrl+c")
+    wait_for(lambda: session.clipboard_read() == LENGTH, 10, "the length box's copy did not come")
+    if HINT in (targets := offered(session, "clipboard")) or not targets <= PLAIN_TEXT_TARGETS:
+        fail(f"the length box's copy offers {sorted(targets)}, not Qt's plain text")
+    marker = session.mark("primary")
+    session.click("textBox2")
+    session.key("ctrl+a")
+    check_secret(session, "primary", marker)
+
+    step("close: the manager is asked to keep the clipboard, and the password is gone already")
+    close(session, ["save asked; clipboard: program; primary: none", f"saved {LENGTH}"])
+    if session.clipboard_read() != LENGTH:
+        fail("the length box's copy did not outlive the program through the manager")
+    gone(session, "primary")
+
+
+def password_withdrawn_length_box_kept(session):
+    step("start the program a third time and press")
+    start(session)
+    password = press(session)
+
+    step("copy the password; select the length box: the primary selection")
+    if copy_password(session, "ctrl+c") != password:
+        fail("Ctrl+C copied another text than the box shows")
+    session.click("textBox1")
+    session.key("ctrl+a")
+    wait_for(lambda: session.clipboard_read("primary") == LENGTH, 10,
+             "selecting the length box did not give the primary selection")
+
+    step("close: the manager is asked to keep the clipboard, which the program has emptied")
+    close(session, ["save asked; clipboard: none; primary: program", "saved nothing"])
+    gone(session, "clipboard")
+
+
+def test(program, helper, layout, manager):
+    if not (manager and os.access(manager, os.X_OK)):
+        fail(f"the helper quillmark_clipboardmanager was not built (libxcb1-dev missing?): '{manager}'")
+    step("start Xvfb and the clipboard manager")
+    with Session(program, helper, layout) as session:
+        session.service("manager", manager)
+        wait_for(lambda: "ready" in reports(session), 10,
+                 lambda: "the clipboard manager did not start: " + session.log("manager")[-500:])
+        every_way_out(session)
+        length_box_kept_password_withdrawn(session)
+        password_withdrawn_length_box_kept(session)
+    say("passed")
+
+
+run("clipboard_window", test, *arguments("QUILLMARK_CLIPBOARDMANAGER"))
