@@ -1,12 +1,9 @@
 #include "gen/generationerror.h"
+#include "tests/support/formdriver.h"
 #include "ui/handlerguard.h"
 #include "ui/messages.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -32,32 +29,6 @@ public:
 
     void handler() { fail(); }
 };
-
-struct ShownDialog
-{
-    QString text;
-    QString continueCaption;
-    QString quitCaption;
-};
-
-// Reads the next modal failure dialog from inside its event loop, then
-// answers it with the continue button.
-void answerNextDialog(ShownDialog *shown)
-{
-    QTimer::singleShot(0, [shown] {
-        auto *dialog = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            answerNextDialog(shown);
-            return;
-        }
-        auto *continueButton = dialog->findChild<QPushButton *>(QStringLiteral("continueButton"));
-        auto *quitButton = dialog->findChild<QPushButton *>(QStringLiteral("quitButton"));
-        shown->text = dialog->text();
-        shown->continueCaption = continueButton->text();
-        shown->quitCaption = quitButton->text();
-        continueButton->click();
-    });
-}
 
 } // namespace
 
@@ -143,9 +114,8 @@ void TestMessages::guardShowsEachFailure()
 
     FailingWindow window;
     window.fail = fail;
-    ShownDialog shown;
-    answerNextDialog(&shown);
-    quillmark::guarded(&window, &FailingWindow::handler)();
+    const quillmark::testing::ShownDialog shown =
+        quillmark::testing::answeringDialog(quillmark::guarded(&window, &FailingWindow::handler));
     QCOMPARE(shown.text, expected);
     QCOMPARE(shown.continueCaption, QStringLiteral("Продолжить"));
     QCOMPARE(shown.quitCaption, QStringLiteral("Выход"));

@@ -50,22 +50,40 @@ inline void typeLength(QWidget &form, const QString &text)
         box->insert(text);
 }
 
-// Clicks «Сгенерировать». A failure dialog that comes is read and answered
-// with the button of that object name; returns its text, or nothing.
-inline QString pressAnsweringDialog(QWidget &form, const QString &answer = QStringLiteral("continueButton"))
+// What a failure dialog showed: its text and its two buttons' captions.
+struct ShownDialog
 {
-    QString shown;
+    QString text;
+    QString continueCaption;
+    QString quitCaption;
+};
+
+// Runs action; a failure dialog that comes meanwhile is read and answered
+// with the button of that object name. Nothing shown leaves text null.
+template <typename Action>
+ShownDialog answeringDialog(Action action, const QString &answer = QStringLiteral("continueButton"))
+{
+    ShownDialog shown;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&shown, &answer] {
         auto *dialog = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!dialog || !shown.isNull())
+        if (!dialog || !shown.text.isNull())
             return;
-        shown = dialog->text();
+        shown = {dialog->text(), dialog->findChild<QPushButton *>(QStringLiteral("continueButton"))->text(),
+                 dialog->findChild<QPushButton *>(QStringLiteral("quitButton"))->text()};
         QTest::mouseClick(dialog->findChild<QPushButton *>(answer), Qt::LeftButton);
     });
     poll.start(10);
-    QTest::mouseClick(control<QPushButton>(form, "button1"), Qt::LeftButton);
+    action();
     return shown;
+}
+
+// Clicks «Сгенерировать», answering a failure dialog as answeringDialog
+// does; returns the dialog's text, or nothing.
+inline QString pressAnsweringDialog(QWidget &form, const QString &answer = QStringLiteral("continueButton"))
+{
+    auto *generate = control<QPushButton>(form, "button1");
+    return answeringDialog([generate] { QTest::mouseClick(generate, Qt::LeftButton); }, answer).text;
 }
 
 } // namespace quillmark::testing
