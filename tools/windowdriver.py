@@ -594,3 +594,9 @@ class Session:
         self.click(control, spot)
         self.key("ctrl+a", "ctrl+c")
         return self.await_copy(marker)
+
+    def press_and_copy(self):
+        """Presses «Сгенерировать» and returns the password the output box
+        then holds."""
+        self.click("button1")
+        return self.copy("textBox2")

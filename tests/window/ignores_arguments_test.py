@@ -51,8 +51,7 @@ def test(program, helper, layout):
 
         step("click the preset 16 and 'Сгенерировать', copy the password")
         session.choose(session.preset(16))
-        session.click("button1")
-        password = session.copy("textBox2")
+        password = session.press_and_copy()
         check_password(password, 16, string.digits)
         say(f"password: {password}")
 

@@ -27,8 +27,7 @@ FOLDERS = {"HOME": "home", "XDG_CONFIG_HOME": "config", "XDG_DATA_HOME": "data",
 
 
 def generate(session, length, characters, excluded=None):
-    session.click("button1")
-    password = session.copy("textBox2")
+    password = session.press_and_copy()
     check_password(password, length, characters)
     if excluded is not None and excluded in password:
         fail(f"the password '{password}' has the excluded digit {excluded}")

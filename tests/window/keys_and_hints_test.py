@@ -155,8 +155,7 @@ def test(program, helper, layout):
         step("click the preset 16, 'Использовать буквы', 'Использовать символы' and 'Сгенерировать'")
         for check in (session.preset(16), "checkBox2", "checkBox3"):
             session.choose(check)
-        session.click("button1")
-        check_password(session.copy("textBox2"), 16, string.digits + string.ascii_letters + SYMBOLS)
+        check_password(session.press_and_copy(), 16, string.digits + string.ascii_letters + SYMBOLS)
 
         step("rest the pointer on the output box: a tool tip with the strength")
         tool_tip(session)

@@ -29,19 +29,17 @@ def test(program, helper, layout):
         step("start the program and wait for its window")
         session.start()
 
-        step("click the preset 16, 'Использовать буквы' and 'Сгенерировать'")
+        step("click the preset 16 and 'Использовать буквы'")
         session.choose(session.preset(16))
         session.choose("checkBox2")
-        session.click("button1")
 
-        step("copy the first password")
-        first = session.copy("textBox2")
+        step("press 'Сгенерировать' and copy the first password")
+        first = session.press_and_copy()
         check_letters_password(first)
         say(f"first password: {first}")
 
         step("click 'Сгенерировать' again and copy the second password")
-        session.click("button1")
-        second = session.copy("textBox2")
+        second = session.press_and_copy()
         check_letters_password(second)
         say(f"second password: {second}")
         if second == first:
