@@ -85,11 +85,7 @@ int pixelsNear(const QImage &image, QRgb colour, int distance)
 
 int pixelsOf(const QImage &image, QRgb colour)
 {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += (image.pixel(x, y) | 0xff000000u) == (colour | 0xff000000u);
-    return count;
+    return pixelsNear(image, colour, 0);
 }
 
 QImage painted(MyForm &form, const char *name)

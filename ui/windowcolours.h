@@ -25,6 +25,8 @@ inline constexpr double readableContrast = 4.5;
 
 inline constexpr std::initializer_list<QPalette::ColorGroup> allStates = {QPalette::Active, QPalette::Inactive,
                                                                            QPalette::Disabled};
+// While disabled, text keeps the style's grey, as disabled Windows controls
+// show it.
 inline constexpr std::initializer_list<QPalette::ColorGroup> enabledStates = {QPalette::Active,
                                                                                QPalette::Inactive};
 
