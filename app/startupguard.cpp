@@ -47,7 +47,8 @@ QString failedPlugin(const HeldMessage &message)
 {
     if (message.category != "qt.qpa.plugin")
         return {};
-    static const QRegularExpression named(QStringLiteral(R"re(^Could not (?:find|load) the Qt platform plugin "([^"]+)")re"));
+    static const QRegularExpression named(
+        QStringLiteral(R"re(^Could not (?:find|load) the Qt platform plugin "([^"]+)")re"));
     return named.match(message.text).captured(1);
 }
 

@@ -22,8 +22,7 @@ int main(int argc, char **argv)
             length = -1;
     }
     if (length < 0) {
-        std::fprintf(stderr, "usage: %s N   (N characters, 0 to %d)\n", argv[0],
-                     std::numeric_limits<qint32>::max());
+        std::fprintf(stderr, "usage: %s N   (N characters, 0 to %d)\n", argv[0], std::numeric_limits<qint32>::max());
         return 2;
     }
 

@@ -38,8 +38,11 @@ static_assert(std::is_same_v<decltype(parseLength(QString(), QLocale())), qint32
 const std::array<QLocale, 5> &locales()
 {
     static const std::array<QLocale, 5> table{
-        QLocale::c(), QLocale(QStringLiteral("en_US")), QLocale(QStringLiteral("ru_RU")),
-        QLocale(QStringLiteral("de_DE")), QLocale(QStringLiteral("fr_FR")),
+        QLocale::c(),
+        QLocale(QStringLiteral("en_US")),
+        QLocale(QStringLiteral("ru_RU")),
+        QLocale(QStringLiteral("de_DE")),
+        QLocale(QStringLiteral("fr_FR")),
     };
     return table;
 }

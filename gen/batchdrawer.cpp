@@ -100,10 +100,7 @@ public:
     {
     }
 
-    ~BatchDrawer()
-    {
-        wipe(std::as_writable_bytes(std::span(&m_batch, 1)));
-    }
+    ~BatchDrawer() { wipe(std::as_writable_bytes(std::span(&m_batch, 1))); }
 
     BatchDrawer(const BatchDrawer &) = delete;
     BatchDrawer &operator=(const BatchDrawer &) = delete;
@@ -159,8 +156,8 @@ private:
             std::memcpy(&word, m_batch.marks.data() + next, sizeof word);
             const std::uint64_t hits = word & everyByte << bit;
             if (hits != 0) {
-                const int skipped = std::endian::native == std::endian::little ? std::countr_zero(hits)
-                                                                               : std::countl_zero(hits);
+                const int skipped =
+                    std::endian::native == std::endian::little ? std::countr_zero(hits) : std::countl_zero(hits);
                 const int byteShift = std::endian::native == std::endian::little ? skipped & ~7 : 56 - (skipped & ~7);
                 return {next + std::size_t(skipped / 8), std::uint8_t(word >> byteShift)};
             }

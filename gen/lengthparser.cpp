@@ -87,10 +87,7 @@ private:
         return true;
     }
 
-    bool takeGroupSeparator()
-    {
-        return take(m_groupSeparator) || (m_spaceGroups && take(QStringLiteral(" ")));
-    }
+    bool takeGroupSeparator() { return take(m_groupSeparator) || (m_spaceGroups && take(QStringLiteral(" "))); }
 
     void skipWhiteSpace()
     {
@@ -201,8 +198,7 @@ qint32 parseLength(const QString &text, const QLocale &locale)
 
     const std::optional<qint64> magnitude = truncatedMagnitude(*number);
     const qint64 value = magnitude ? (number->negative ? -*magnitude : *magnitude) : 0;
-    if (!magnitude || value < std::numeric_limits<qint32>::min()
-        || value > std::numeric_limits<qint32>::max())
+    if (!magnitude || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
         throw GenerationError(GenerationFailure::LengthOutside32Bits, text);
     if (value > maxPasswordLength)
         throw GenerationError(GenerationFailure::LengthAboveLimit, text);

@@ -30,15 +30,9 @@ public:
     }
 
 private:
-    int drawCategory()
-    {
-        return m_lastCategory == Digit ? Digit : random(m_source, Digit, m_lastCategory);
-    }
+    int drawCategory() { return m_lastCategory == Digit ? Digit : random(m_source, Digit, m_lastCategory); }
 
-    int drawDigit()
-    {
-        return m_excludeDigit ? random(m_source, 0, 9, m_excludedDigit) : random(m_source, 0, 9);
-    }
+    int drawDigit() { return m_excludeDigit ? random(m_source, 0, 9, m_excludedDigit) : random(m_source, 0, 9); }
 
     RandomSource &m_source;
     const int m_lastCategory;

@@ -76,8 +76,8 @@ int pixelsNear(const QImage &image, QRgb colour, int distance)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
             count += std::abs(qRed(p) - qRed(colour)) + std::abs(qGreen(p) - qGreen(colour))
-                         + std::abs(qBlue(p) - qBlue(colour))
-                     <= distance;
+                    + std::abs(qBlue(p) - qBlue(colour))
+                <= distance;
         }
     }
     return count;
@@ -144,8 +144,8 @@ void TestColours::fixedCaptionsAreReadable()
     QVERIFY2(pixelsNear(image, text.rgb(), 60) > 0, "the caption is not drawn in its own colour");
     const QRgb background = mostCommonPixel(image);
     const double ratio = contrast(text.rgb(), background);
-    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("contrast %1:1 on %2").arg(ratio, 0, 'f', 2)
-                                          .arg(QColor(background).name())));
+    QVERIFY2(ratio >= 4.5,
+             qPrintable(QStringLiteral("contrast %1:1 on %2").arg(ratio, 0, 'f', 2).arg(QColor(background).name())));
 }
 
 // Flat azure inside the style's frame; pressed, the face changes.
@@ -158,7 +158,8 @@ void TestColours::buttonShowsItsAzureFace()
 
     const QImage up = painted(form, "button1");
     QVERIFY2(pixelsOf(up, qRgb(240, 255, 255)) > up.width() * up.height() / 2,
-             qPrintable(QStringLiteral("%1 azure pixels of %2").arg(pixelsOf(up, qRgb(240, 255, 255)))
+             qPrintable(QStringLiteral("%1 azure pixels of %2")
+                            .arg(pixelsOf(up, qRgb(240, 255, 255)))
                             .arg(up.width() * up.height())));
     button->setDown(true);
     const QImage down = painted(form, "button1");

@@ -22,6 +22,7 @@ private slots:
     void longTextIsKeptWhole();
 };
 
+// clang-format off
 void TestLengthParser::acceptedText_data()
 {
     QTest::addColumn<QString>("locale");
@@ -72,6 +73,7 @@ void TestLengthParser::acceptedText_data()
     QTest::newRow("ru_RU: zero with decimals times a large exponent") << "ru_RU" << "0,0e12" << 0;
     QTest::newRow("en_US: zeros with decimals times a huge exponent") << "en_US" << "-000.000e400" << 0;
 }
+// clang-format on
 
 void TestLengthParser::acceptedText()
 {
@@ -86,6 +88,7 @@ void TestLengthParser::acceptedText()
     }
 }
 
+// clang-format off
 void TestLengthParser::rejectedText_data()
 {
     QTest::addColumn<QString>("locale");
@@ -131,6 +134,7 @@ void TestLengthParser::rejectedText_data()
     QTest::newRow("largest 32-bit value") << "en_US" << "2147483647" << tooLong;
     QTest::newRow("upper bound by exponent") << "ru_RU" << "1,5e6" << tooLong;
 }
+// clang-format on
 
 // The kind says which sentence the window shows; the detail is what it
 // quotes, so it must be the text exactly as typed.

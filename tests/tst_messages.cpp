@@ -43,6 +43,7 @@ private slots:
     void guardShowsEachFailure();
 };
 
+// clang-format off
 void TestMessages::failureMessage_data()
 {
     QTest::addColumn<GenerationFailure>("kind");
@@ -81,6 +82,7 @@ void TestMessages::failureMessage_data()
         << GenerationFailure::LengthNotANumber << "%1%2"
         << QStringLiteral("Длина пароля «%1%2» — не число.\n") + lengthHint;
 }
+// clang-format on
 
 void TestMessages::failureMessage()
 {

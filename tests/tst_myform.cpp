@@ -61,11 +61,18 @@ struct OptionState
 
 char *toString(const OptionState &s)
 {
-    return qstrdup(qPrintable(QStringLiteral("flags %1%2%3 sizeSim %4 textBox1 \"%5\" %6 checkBox3 %7 %8 spinner %9 %10")
-                                  .arg(s.exclude).arg(s.letters).arg(s.symbols).arg(s.size).arg(s.lengthText)
-                                  .arg(s.lengthEnabled ? "on" : "off").arg(s.symbolsEnabled ? "on" : "off")
-                                  .arg(s.symbolsChecked ? "checked" : "unchecked")
-                                  .arg(s.spinnerEnabled ? "on" : "off").arg(s.spinnerValue)));
+    return qstrdup(
+        qPrintable(QStringLiteral("flags %1%2%3 sizeSim %4 textBox1 \"%5\" %6 checkBox3 %7 %8 spinner %9 %10")
+                       .arg(s.exclude)
+                       .arg(s.letters)
+                       .arg(s.symbols)
+                       .arg(s.size)
+                       .arg(s.lengthText)
+                       .arg(s.lengthEnabled ? "on" : "off")
+                       .arg(s.symbolsEnabled ? "on" : "off")
+                       .arg(s.symbolsChecked ? "checked" : "unchecked")
+                       .arg(s.spinnerEnabled ? "on" : "off")
+                       .arg(s.spinnerValue)));
 }
 
 } // namespace quillmark
@@ -199,6 +206,7 @@ void TestMyForm::initialState()
     QCOMPARE(form->windowIcon().availableSizes().value(0), QSize(256, 256));
 }
 
+// clang-format off
 void TestMyForm::captions_data()
 {
     QTest::addColumn<QString>("name");
@@ -219,6 +227,7 @@ void TestMyForm::captions_data()
     QTest::newRow("length box") << "textBox1" << "0";
     QTest::newRow("window caption, no line break") << "MyForm" << "Генератор паролей";
 }
+// clang-format on
 
 void TestMyForm::captions()
 {
@@ -227,10 +236,10 @@ void TestMyForm::captions()
 
     QObject *object = name == u"MyForm" ? form.get() : form->findChild<QObject *>(name);
     QVERIFY(object);
-    const QString shown = object == form.get()                       ? form->windowTitle()
-                          : qobject_cast<QLabel *>(object)           ? qobject_cast<QLabel *>(object)->text()
-                          : qobject_cast<QLineEdit *>(object)        ? qobject_cast<QLineEdit *>(object)->text()
-                                                                     : qobject_cast<QAbstractButton *>(object)->text();
+    const QString shown = object == form.get() ? form->windowTitle()
+        : qobject_cast<QLabel *>(object)       ? qobject_cast<QLabel *>(object)->text()
+        : qobject_cast<QLineEdit *>(object)    ? qobject_cast<QLineEdit *>(object)->text()
+                                               : qobject_cast<QAbstractButton *>(object)->text();
     QCOMPARE(shown, caption);
 }
 
@@ -374,10 +383,9 @@ void TestMyForm::pressMakesPasswordOfTheMode_data()
     QTest::newRow("digits without 3") << QStringList{"checkBox1", "spin 3"} << digitsWithout3;
     QTest::newRow("digits, letters without 3")
         << QStringList{"checkBox1", "spin 3", "checkBox2"} << digitsWithout3 + letters;
-    QTest::newRow("all without 3")
-        << QStringList{"checkBox1", "spin 3", "checkBox2", "checkBox3"} << digitsWithout3 + letters + symbols;
-    QTest::newRow("spinner ignored without exclusion")
-        << QStringList{"checkBox1", "spin 3", "checkBox1"} << digits;
+    QTest::newRow("all without 3") << QStringList{"checkBox1", "spin 3", "checkBox2", "checkBox3"}
+                                   << digitsWithout3 + letters + symbols;
+    QTest::newRow("spinner ignored without exclusion") << QStringList{"checkBox1", "spin 3", "checkBox1"} << digits;
 }
 
 void TestMyForm::pressMakesPasswordOfTheMode()
@@ -469,6 +477,7 @@ void TestMyForm::outputBoxDrawsEveryCharacterOnItsOwn()
     QCOMPARE(line.naturalTextWidth(), separateAdvances);
 }
 
+// clang-format off
 void TestMyForm::strengthDescribedAfterPress_data()
 {
     QTest::addColumn<QStringList>("steps");
@@ -485,6 +494,7 @@ void TestMyForm::strengthDescribedAfterPress_data()
                                      << "Стойкость к подбору: 13,3 бита · энтропия: 13,3 бита";
     QTest::newRow("length 0") << QStringList{"radioButton6"} << "ru_RU" << "";
 }
+// clang-format on
 
 // The tool tip and the accessible description tell the strength of the
 // press's options, the same on every press; a failed press clears them.
@@ -540,9 +550,8 @@ void TestMyForm::quitInFailureDialogEndsEventLoop()
     QEventLoop loop;
     QTimer::singleShot(10'000, &loop, [&loop] { loop.exit(1); });
     QString message;
-    QTimer::singleShot(0, this, [this, &message] {
-        message = testing::pressAnsweringDialog(*form, QStringLiteral("quitButton"));
-    });
+    QTimer::singleShot(
+        0, this, [this, &message] { message = testing::pressAnsweringDialog(*form, QStringLiteral("quitButton")); });
     QCOMPARE(loop.exec(), 0);
     QVERIFY(message.contains(QStringLiteral("не число")));
 }
@@ -577,8 +586,9 @@ void TestMyForm::firstFocusAndTabOrder()
     act(QStringLiteral("checkBox2"), false);
     act(QStringLiteral("radioButton6"), false);
     control<QLineEdit>("textBox1")->setFocus();
-    QCOMPARE(tabThrough(7), (QStringList{"button1", "textBox2", "checkBox1", "numericUpDown1", "checkBox2",
-                                          "checkBox3", "radioButton6"}));
+    QCOMPARE(
+        tabThrough(7),
+        (QStringList{"button1", "textBox2", "checkBox1", "numericUpDown1", "checkBox2", "checkBox3", "radioButton6"}));
 }
 
 void TestMyForm::keyPressesFocusedButton_data()
@@ -605,6 +615,7 @@ void TestMyForm::keyPressesFocusedButton()
     QCOMPARE(output()->toPlainText().size(), 16);
 }
 
+// clang-format off
 void TestMyForm::arrowOntoRadioButtonSelectsIt_data()
 {
     QTest::addColumn<QString>("checkedFirst");
@@ -627,6 +638,7 @@ void TestMyForm::arrowOntoRadioButtonSelectsIt_data()
     QTest::newRow("one checked, Left") << "radioButton2" << "radioButton2" << int(Qt::Key_Left) << "radioButton1"
                                        << four;
 }
+// clang-format on
 
 // Entered by an arrow key, a radio button is selected and its rule runs.
 void TestMyForm::arrowOntoRadioButtonSelectsIt()
@@ -694,8 +706,9 @@ void TestMyForm::geometryFollowsFont()
     for (qsizetype i = 0; i < controls.size(); ++i) {
         QVERIFY(QRect(QPoint(0, 0), form->size()).contains(controls[i]->geometry()));
         for (qsizetype j = i + 1; j < controls.size(); ++j)
-            QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
-                     qPrintable(QStringLiteral("%1 overlaps %2").arg(controls[i]->objectName(), controls[j]->objectName())));
+            QVERIFY2(
+                !controls[i]->geometry().intersects(controls[j]->geometry()),
+                qPrintable(QStringLiteral("%1 overlaps %2").arg(controls[i]->objectName(), controls[j]->objectName())));
     }
 }
 

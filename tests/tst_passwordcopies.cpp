@@ -216,8 +216,10 @@ private:
         if (got <= 0)
             return;
         const std::span bytes(m_buffer, std::size_t(got));
-        scanRuns(std::span(reinterpret_cast<const char16_t *>(bytes.data()), bytes.size() / 2), region.begin, found.utf16);
-        scanRuns(std::span(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()), region.begin, found.latin1);
+        scanRuns(std::span(reinterpret_cast<const char16_t *>(bytes.data()), bytes.size() / 2), region.begin,
+                 found.utf16);
+        scanRuns(std::span(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size()), region.begin,
+                 found.latin1);
         wipe(bytes);
     }
 
@@ -479,7 +481,8 @@ void TestPasswordCopies::nextPressLeavesNoWholeCopyOfThePrevious()
         const AfterPress found = pressAndScan(passwords, scan, length);
         QVERIFY2(found.previous.utf16.whole <= lingering && found.first.utf16.whole <= lingering,
                  qPrintable(QStringLiteral("press %1 left %2 of the previous password, %3 of the first")
-                                .arg(press).arg(describe(found.previous.utf16), describe(found.first.utf16))));
+                                .arg(press)
+                                .arg(describe(found.previous.utf16), describe(found.first.utf16))));
         // The scan does see passwords: the box's two copies of the new one.
         QVERIFY(found.current.utf16.whole >= 2);
     }

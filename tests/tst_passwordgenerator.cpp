@@ -40,22 +40,17 @@ void TestPasswordGenerator::drawsInOrder_data()
     QTest::addColumn<QString>("expected");
 
     // Category draw first, character draw second; no category draw without letters.
-    QTest::newRow("digits only: one draw a position")
-        << options(false, false, false) << std::vector{4, 2, 9} << "429";
+    QTest::newRow("digits only: one draw a position") << options(false, false, false) << std::vector{4, 2, 9} << "429";
     QTest::newRow("symbols on without letters is digits only")
         << options(false, false, true) << std::vector{3, 1} << "31";
     QTest::newRow("letters: category then character")
         << options(false, true, false) << std::vector{2, 26, 1, 0, 2, 27} << "z0A";
-    QTest::newRow("letters: category 3 is drawn again")
-        << options(false, true, false) << std::vector{3, 1, 7} << "7";
-    QTest::newRow("symbols: every category")
-        << options(false, true, true) << std::vector{3, 55, 1, 7, 2, 52} << "+7Z";
-    QTest::newRow("exclusion redraws the digit")
-        << options(true, false, false, 5) << std::vector{5, 15, 6} << "6";
+    QTest::newRow("letters: category 3 is drawn again") << options(false, true, false) << std::vector{3, 1, 7} << "7";
+    QTest::newRow("symbols: every category") << options(false, true, true) << std::vector{3, 55, 1, 7, 2, 52} << "+7Z";
+    QTest::newRow("exclusion redraws the digit") << options(true, false, false, 5) << std::vector{5, 15, 6} << "6";
     QTest::newRow("exclusion leaves letters alone")
         << options(true, true, false, 5) << std::vector{2, 5, 1, 5, 4} << "e4";
-    QTest::newRow("spinner ignored without exclusion")
-        << options(false, false, false, 5) << std::vector{5} << "5";
+    QTest::newRow("spinner ignored without exclusion") << options(false, false, false, 5) << std::vector{5} << "5";
 
     std::vector<int> allLetters;
     for (int code = 1; code <= 52; ++code)
@@ -147,9 +142,10 @@ void TestPasswordGenerator::categoriesShareEqually()
             const double expected = chance * length;
             const double bound = 5 * std::sqrt(expected * (1 - chance));
             const int observed = counts[c];
-            QVERIFY2(std::abs(observed - expected) <= bound,
-                     qPrintable(QStringLiteral("%1: %2 times, expected %3 ± %4")
-                                    .arg(c).arg(observed).arg(expected).arg(bound)));
+            QVERIFY2(
+                std::abs(observed - expected) <= bound,
+                qPrintable(
+                    QStringLiteral("%1: %2 times, expected %3 ± %4").arg(c).arg(observed).arg(expected).arg(bound)));
         }
     };
     const QString allowedDigits = opts.excludeDigit ? without(digits, opts.excludedDigit) : digits;

@@ -1,8 +1,8 @@
 #include "gen/lengthparser.h"
 #include "gen/passwordgenerator.h"
-#include "tests/support/passwordrules.h"
 #include "gen/random.h"
 #include "gen/strength.h"
+#include "tests/support/passwordrules.h"
 #include "tests/support/testsources.h"
 
 #include <QTest>
@@ -19,10 +19,10 @@ using quillmark::alphabetSize;
 using quillmark::makePassword;
 using quillmark::maxPasswordLength;
 using quillmark::PasswordOptions;
-using quillmark::testing::options;
 using quillmark::PasswordStrength;
 using quillmark::passwordStrength;
 using quillmark::RandomSource;
+using quillmark::testing::options;
 
 Q_DECLARE_METATYPE(PasswordOptions)
 
@@ -131,7 +131,7 @@ Enumerated enumerate(const std::map<QChar, double> &characters, int length)
 QByteArray differs(const char *figure, double actual, double expected)
 {
     return QByteArray(figure) + ": " + QByteArray::number(actual, 'g', 17) + ", enumerated "
-           + QByteArray::number(expected, 'g', 17);
+        + QByteArray::number(expected, 'g', 17);
 }
 
 } // namespace
@@ -191,6 +191,7 @@ void TestStrength::matchesEnumeration()
              differs("Shannon", strength.shannonBits, expected.shannonBits));
 }
 
+// clang-format off
 void TestStrength::sixteenCharacters_data()
 {
     QTest::addColumn<PasswordOptions>("opts");
@@ -204,6 +205,7 @@ void TestStrength::sixteenCharacters_data()
     QTest::newRow("digits, letters and symbols") << options(false, true, true) << "85.9" << "62.5";
     QTest::newRow("the same, one digit excluded") << options(true, true, true, 3) << "85.1" << "62.5";
 }
+// clang-format on
 
 void TestStrength::sixteenCharacters()
 {

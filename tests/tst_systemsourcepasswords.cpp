@@ -5,9 +5,9 @@
 
 #include "gen/generationerror.h"
 #include "gen/passwordgenerator.h"
-#include "tests/support/passwordrules.h"
 #include "gen/randomsource.h"
 #include "gen/systemrandomsource.h"
+#include "tests/support/passwordrules.h"
 
 #include <QTest>
 
@@ -78,8 +78,7 @@ std::vector<std::byte> scriptBytes(std::size_t values, std::uint32_t seed)
     std::uniform_int_distribution<int> topValue(32680, quillmark::RandomSource::maxValue);
     std::vector<std::byte> bytes;
     for (std::size_t i = 0; i < values; ++i) {
-        const unsigned value = unsigned(engine() % 4 == 0 ? topValue(engine) : anyValue(engine))
-                               | (engine() % 2) << 15;
+        const unsigned value = unsigned(engine() % 4 == 0 ? topValue(engine) : anyValue(engine)) | (engine() % 2) << 15;
         bytes.push_back(std::byte(value & 0xFF));
         bytes.push_back(std::byte(value >> 8));
     }

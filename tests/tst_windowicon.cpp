@@ -28,8 +28,7 @@ QByteArray pngOf(const QImage &image)
 }
 
 // An ICO file of one picture whose directory entry says 256 by 256, 32 bits.
-QByteArray icoOf(const QByteArray &picture, quint16 type = 1, quint16 count = 1, quint8 side = 0,
-                 quint16 bits = 32)
+QByteArray icoOf(const QByteArray &picture, quint16 type = 1, quint16 count = 1, quint8 side = 0, quint16 bits = 32)
 {
     QByteArray ico(22, '\0');
     qToLittleEndian<quint16>(type, ico.data() + 2);

@@ -10,9 +10,8 @@ QString shownCaption(const QString &caption)
     return caption.left(end);
 }
 
-void CaptionStyle::drawItemText(QPainter *painter, const QRect &rect, int flags,
-                                const QPalette &palette, bool enabled, const QString &text,
-                                QPalette::ColorRole textRole) const
+void CaptionStyle::drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
+                                const QString &text, QPalette::ColorRole textRole) const
 {
     QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, shownCaption(text), textRole);
 }

@@ -13,9 +13,8 @@ class CaptionStyle : public QProxyStyle
 public:
     using QProxyStyle::QProxyStyle;
 
-    void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette,
-                      bool enabled, const QString &text,
-                      QPalette::ColorRole textRole = QPalette::NoRole) const override;
+    void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
+                      const QString &text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
 };
 
 // The caption as it is shown: without its trailing line breaks.

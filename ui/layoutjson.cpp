@@ -17,11 +17,20 @@ std::string quoted(std::string_view text)
     std::string out = "\"";
     for (const char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c; // UTF-8 passes through: JSON text is UTF-8
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c; // UTF-8 passes through: JSON text is UTF-8
         }
     }
     return out + '"';
@@ -31,11 +40,11 @@ std::string row(const quillmark::layout::Control &control)
 {
     using quillmark::layout::Sizing;
     return "{\"name\": " + quoted(control.name) + ", \"caption\": " + quoted(control.caption)
-           + ", \"accessibleName\": " + quoted(control.accessibleName) + ", \"x\": " + std::to_string(control.x)
-           + ", \"y\": " + std::to_string(control.y) + ", \"width\": " + std::to_string(control.width)
-           + ", \"height\": " + std::to_string(control.height) + ", \"tabIndex\": " + std::to_string(control.tabIndex)
-           + ", \"sizing\": " + quoted(control.sizing == Sizing::Fixed ? "fixed" : "toCaption")
-           + ", \"presetLength\": " + std::to_string(control.presetLength) + "}";
+        + ", \"accessibleName\": " + quoted(control.accessibleName) + ", \"x\": " + std::to_string(control.x)
+        + ", \"y\": " + std::to_string(control.y) + ", \"width\": " + std::to_string(control.width)
+        + ", \"height\": " + std::to_string(control.height) + ", \"tabIndex\": " + std::to_string(control.tabIndex)
+        + ", \"sizing\": " + quoted(control.sizing == Sizing::Fixed ? "fixed" : "toCaption")
+        + ", \"presetLength\": " + std::to_string(control.presetLength) + "}";
 }
 
 } // namespace
@@ -48,10 +57,9 @@ int main(int argc, char **argv)
         return 2;
     }
     std::string json = "{\n  \"designCell\": [" + std::to_string(layout::designCellWidth) + ", "
-                       + std::to_string(layout::designCellHeight) + "],\n  \"client\": ["
-                       + std::to_string(layout::clientWidth) + ", " + std::to_string(layout::clientHeight)
-                       + "],\n  \"window\": {\"name\": " + quoted(layout::windowName)
-                       + ", \"title\": " + quoted(layout::windowTitle) + "},\n  \"controls\": [\n";
+        + std::to_string(layout::designCellHeight) + "],\n  \"client\": [" + std::to_string(layout::clientWidth) + ", "
+        + std::to_string(layout::clientHeight) + "],\n  \"window\": {\"name\": " + quoted(layout::windowName)
+        + ", \"title\": " + quoted(layout::windowTitle) + "},\n  \"controls\": [\n";
     for (std::size_t i = 0; i < layout::controls.size(); ++i)
         json += "    " + row(layout::controls[i]) + (i + 1 < layout::controls.size() ? ",\n" : "\n");
     json += "  ]\n}\n";

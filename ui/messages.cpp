@@ -30,8 +30,8 @@ QString quoted(const QString &text)
 QString withLengthHint(const QString &problem)
 {
     return problem + u'\n'
-           + QStringLiteral("Введите количество символов целым числом не больше %1, например 12.")
-                 .arg(QLocale(QLocale::Russian).toString(maxPasswordLength));
+        + QStringLiteral("Введите количество символов целым числом не больше %1, например 12.")
+              .arg(QLocale(QLocale::Russian).toString(maxPasswordLength));
 }
 
 QString iconDefectText(IconDefect defect)

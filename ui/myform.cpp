@@ -222,11 +222,11 @@ void MyForm::showEvent(QShowEvent *event)
     }
 }
 
-void MyForm::textBox1_TextChanged() {}
+void MyForm::textBox1_TextChanged() { }
 
-void MyForm::label1_Click() {}
+void MyForm::label1_Click() { }
 
-void MyForm::label2_Click() {}
+void MyForm::label2_Click() { }
 
 void MyForm::button1_Click()
 {
@@ -234,8 +234,7 @@ void MyForm::button1_Click()
     describeStrength(QString());
     // The length is kept before anything is drawn, also when drawing fails.
     sizeSim = parseLength(textBox1->text(), QLocale());
-    const PasswordOptions options{ModCheckBox1, ModCheckBox2, ModCheckBox3,
-                                  ModCheckBox1 ? numericUpDown1->value() : 0};
+    const PasswordOptions options{ModCheckBox1, ModCheckBox2, ModCheckBox3, ModCheckBox1 ? numericUpDown1->value() : 0};
     SystemRandomSource source;
     const PasswordBuffer password = makePassword(source, sizeSim, options);
     textBox2->showPassword(password.view());
@@ -251,7 +250,7 @@ void MyForm::describeStrength(const QString &description)
     textBox2->setAccessibleDescription(description);
 }
 
-void MyForm::textBox2_TextChanged() {}
+void MyForm::textBox2_TextChanged() { }
 
 void MyForm::checkBox1_CheckedChanged()
 {
@@ -259,7 +258,7 @@ void MyForm::checkBox1_CheckedChanged()
     numericUpDown1->setEnabled(ModCheckBox1);
 }
 
-void MyForm::numericUpDown1_ValueChanged() {}
+void MyForm::numericUpDown1_ValueChanged() { }
 
 void MyForm::checkBox2_CheckedChanged()
 {
@@ -319,6 +318,6 @@ void MyForm::radioButton6_CheckedChanged()
     textBox1->setText(QStringLiteral("0"));
 }
 
-void MyForm::MyForm_Load() {}
+void MyForm::MyForm_Load() { }
 
 } // namespace quillmark

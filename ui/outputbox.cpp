@@ -66,7 +66,7 @@ QString typedText(const QKeyEvent &event)
         return {};
     const QChar first = text.front();
     const bool types = first.isPrint() || first == u'\t' || first.isHighSurrogate()
-                       || first.category() == QChar::Other_Format || first.category() == QChar::Other_PrivateUse;
+        || first.category() == QChar::Other_Format || first.category() == QChar::Other_PrivateUse;
     return types ? text : QString();
 }
 

@@ -24,11 +24,10 @@ inline const QColor classicButtonFace(240, 240, 240);
 inline constexpr double readableContrast = 4.5;
 
 inline constexpr std::initializer_list<QPalette::ColorGroup> allStates = {QPalette::Active, QPalette::Inactive,
-                                                                           QPalette::Disabled};
+                                                                          QPalette::Disabled};
 // While disabled, text keeps the style's grey, as disabled Windows controls
 // show it.
-inline constexpr std::initializer_list<QPalette::ColorGroup> enabledStates = {QPalette::Active,
-                                                                               QPalette::Inactive};
+inline constexpr std::initializer_list<QPalette::ColorGroup> enabledStates = {QPalette::Active, QPalette::Inactive};
 
 void setColor(QWidget *widget, QPalette::ColorRole role, const QColor &color,
               std::initializer_list<QPalette::ColorGroup> states = allStates);

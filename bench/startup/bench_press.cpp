@@ -1,10 +1,10 @@
 // A press of «Сгенерировать» in the real window, from the click to the
 // painted output box, beside its two parts alone: generating the password
 // and showing a ready one; each in the six modes the window's options make.
-#include "ui/myform.h"
 #include "gen/lengthparser.h"
 #include "gen/passwordgenerator.h"
 #include "gen/systemrandomsource.h"
+#include "ui/myform.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,7 +53,11 @@ constexpr std::array<Mode, 6> modes = {{
 class PaintCounter final : public QObject
 {
 public:
-    explicit PaintCounter(QWidget *watched) : QObject(watched) { watched->installEventFilter(this); }
+    explicit PaintCounter(QWidget *watched)
+        : QObject(watched)
+    {
+        watched->installEventFilter(this);
+    }
 
     int count = 0;
 
@@ -156,8 +160,7 @@ void generate(benchmark::State &state, const Mode &mode)
     const QLocale locale;
     for (auto _ : state) {
         quillmark::SystemRandomSource source;
-        benchmark::DoNotOptimize(
-            quillmark::makePassword(source, quillmark::parseLength(length, locale), mode.options));
+        benchmark::DoNotOptimize(quillmark::makePassword(source, quillmark::parseLength(length, locale), mode.options));
     }
 }
 

@@ -14,7 +14,11 @@ namespace quillmark::startup {
 class FirstPaintQuit final : public QObject
 {
 public:
-    explicit FirstPaintQuit(QWidget &window) : QObject(&window) { window.installEventFilter(this); }
+    explicit FirstPaintQuit(QWidget &window)
+        : QObject(&window)
+    {
+        window.installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -142,8 +142,8 @@ private:
                 break;
             }
             Reply<xcb_get_property_reply_t> value{xcb_get_property_reply(
-                m_connection, xcb_get_property(m_connection, 1, m_window, m_kept, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
-                nullptr)};
+                m_connection,
+                xcb_get_property(m_connection, 1, m_window, m_kept, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20), nullptr)};
             if (value)
                 m_text.assign(static_cast<const char *>(xcb_get_property_value(value.get())),
                               std::size_t(xcb_get_property_value_length(value.get())));
@@ -157,13 +157,13 @@ private:
     {
         if (request.target == m_targets) {
             const xcb_atom_t offered[] = {m_targets, m_utf8};
-            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property,
-                                XCB_ATOM_ATOM, 32, 2, offered);
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, XCB_ATOM_ATOM,
+                                32, 2, offered);
             return request.property;
         }
         if (request.target == m_utf8) {
-            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, m_utf8,
-                                8, std::uint32_t(m_text.size()), m_text.data());
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, request.property, m_utf8, 8,
+                                std::uint32_t(m_text.size()), m_text.data());
             return request.property;
         }
         return XCB_ATOM_NONE;

@@ -119,7 +119,8 @@ int closeWindow(xcb_connection_t *connection, xcb_window_t window)
 
 int printRaw(xcb_connection_t *connection, xcb_window_t window)
 {
-    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    xcb_get_geometry_reply_t *geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
     if (!geometry)
         return fail("cannot read the window's geometry");
     const std::uint16_t width = geometry->width;
@@ -186,8 +187,8 @@ int main(int argc, char **argv)
         return fail("cannot connect to the X display");
     }
     const int status = command == "title" ? printTitle(connection, window)
-                       : command == "close" ? closeWindow(connection, window)
-                                            : printRaw(connection, window);
+        : command == "close"              ? closeWindow(connection, window)
+                                          : printRaw(connection, window);
     xcb_disconnect(connection);
     return status;
 }
