@@ -4,7 +4,7 @@
 # the program need; with --tests, also the tools the test suite drives:
 # Xvfb, the X clients and Python 3 for the window driver, strace, a D-Bus
 # session with the accessibility bus, clang for the fuzzer, the packaging
-# checks.
+# checks, clang-format for the formatting check.
 #
 # Usage: tools/setup.sh [--tests]
 set -eu
@@ -14,7 +14,7 @@ packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libbenchmark-d
 test_packages="xvfb xauth xdotool xclip x11-utils libxcb1-dev strace python3
                dbus-daemon dbus-session-bus-common at-spi2-core libglib2.0-bin
                dpkg-dev file desktop-file-utils appstream
-               clang libclang-rt-14-dev llvm"
+               clang libclang-rt-14-dev llvm clang-format"
 
 case ${1:-} in
 '') ;;
