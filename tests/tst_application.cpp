@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "tests/support/offscreen.h"
 #include "ui/myform.h"
 
 #include <QCoreApplication>
@@ -72,6 +73,9 @@ struct ProcessState
 class TestApplication : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { quillmark::testing::preferOffscreenPlatform(); }
 
 #ifdef __linux__
     ProcessState atStart;

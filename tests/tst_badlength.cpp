@@ -1,4 +1,5 @@
 #include "tests/support/formdriver.h"
+#include "tests/support/offscreen.h"
 #include "ui/myform.h"
 
 #include <QLineEdit>
@@ -20,6 +21,9 @@ using testing::sizeSim;
 class TestBadLength : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { testing::preferOffscreenPlatform(); }
 
 private slots:
     void initTestCase();

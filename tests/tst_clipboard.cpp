@@ -4,6 +4,7 @@
 // real window for it.
 
 #include "tests/support/formdriver.h"
+#include "tests/support/offscreen.h"
 #include "ui/myform.h"
 
 #include <QApplication>
@@ -37,6 +38,9 @@ const QStringList secretFormats = {QStringLiteral("text/plain"), passwordManager
 class TestClipboard : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { testing::preferOffscreenPlatform(); }
 
 private slots:
     void init();

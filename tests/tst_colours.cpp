@@ -3,6 +3,7 @@
 // on a dark desktop, and the Generate button shows its own azure face.
 
 #include "tests/support/formdriver.h"
+#include "tests/support/offscreen.h"
 #include "ui/formlayout.h"
 #include "ui/myform.h"
 
@@ -98,6 +99,9 @@ QImage painted(MyForm &form, const char *name)
 class TestColours : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { testing::preferOffscreenPlatform(); }
 
 private slots:
     void fixedCaptionsAreReadable_data();

@@ -4,6 +4,7 @@
 // asks the kernel for nothing.
 
 #include "tests/support/formdriver.h"
+#include "tests/support/offscreen.h"
 #include "ui/myform.h"
 
 #include <QPlainTextEdit>
@@ -40,6 +41,9 @@ namespace quillmark {
 class TestEntropyFailure : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { testing::preferOffscreenPlatform(); }
 
 private slots:
     void pressFailsAndKeepsTheLength_data();

@@ -1,5 +1,6 @@
 #include "gen/generationerror.h"
 #include "tests/support/formdriver.h"
+#include "tests/support/offscreen.h"
 #include "ui/handlerguard.h"
 #include "ui/messages.h"
 
@@ -35,6 +36,9 @@ public:
 class TestMessages : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { quillmark::testing::preferOffscreenPlatform(); }
 
 private slots:
     void failureMessage_data();

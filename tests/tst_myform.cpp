@@ -1,4 +1,5 @@
 #include "tests/support/formdriver.h"
+#include "tests/support/offscreen.h"
 #include "tests/support/passwordrules.h"
 #include "ui/formlayout.h"
 #include "ui/myform.h"
@@ -88,6 +89,9 @@ using testing::sizeSim;
 class TestMyForm : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { testing::preferOffscreenPlatform(); }
 
 private slots:
     void init();

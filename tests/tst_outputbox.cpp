@@ -1,6 +1,7 @@
 // The output box of the real window: how its lines wrap, and how much
 // typed or pasted text it takes.
 #include "tests/support/formdriver.h"
+#include "tests/support/offscreen.h"
 #include "ui/myform.h"
 
 #include <QAction>
@@ -45,6 +46,9 @@ QString lettersOfLength(int length)
 class TestOutputBox : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { testing::preferOffscreenPlatform(); }
 
 private slots:
     void init();

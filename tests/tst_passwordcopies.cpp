@@ -4,6 +4,7 @@
 
 #include "gen/securememory.h"
 #include "tests/support/formdriver.h"
+#include "tests/support/offscreen.h"
 #include "ui/myform.h"
 
 #include <QApplication>
@@ -323,6 +324,9 @@ using testing::control;
 class TestPasswordCopies : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { testing::preferOffscreenPlatform(); }
 
 private slots:
     void initTestCase();

@@ -1,5 +1,6 @@
 #include "ui/windowicon.h"
 
+#include "tests/support/offscreen.h"
 #include "ui/messages.h"
 
 #include <QBuffer>
@@ -54,6 +55,9 @@ QImage picture(int side, QImage::Format format)
 class TestWindowIcon : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { quillmark::testing::preferOffscreenPlatform(); }
 
 private slots:
     void shippedIconIsAccepted();

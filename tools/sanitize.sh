@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-asan/ and runs the tests there (not the packaging ones). A memory
-# error, a leak or undefined behaviour ends the test process and fails it.
+# build-asan/ (the preset asan), with assertions live, and runs the tests
+# there, but not the packaging and formatting ones. A memory error, a leak,
+# undefined behaviour or a failed assertion ends the test process and fails it.
 # Arguments go on to ctest, e.g. tools/sanitize.sh -R lengthparser.
 set -eu
 cd "$(dirname "$0")/.."
@@ -9,8 +10,9 @@ root=$(pwd)
 
 # CXX only counts when build-asan/ is first configured; naming the compiler
 # with -D on a later run would reset the cache and drop QUILLMARK_SANITIZE.
-CXX=${CXX:-g++} cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMARK_SANITIZE=ON
-cmake --build build-asan
+# The preset builds for debugging, so Q_ASSERT and assert are checked too.
+CXX=${CXX:-g++} cmake --preset asan
+cmake --build --preset asan
 
 # A stale cache or a dropped flag would pass every test without checking
 # anything, so make sure the programs really carry the runtimes.
@@ -27,4 +29,4 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 LSAN_OPTIONS=suppressions=$root/tests/lsan-suppressions.txt
 export ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
-ctest --test-dir build-asan -LE package --output-on-failure "$@"
+ctest --preset asan "$@"
