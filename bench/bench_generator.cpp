@@ -15,8 +15,8 @@ using quillmark::PasswordOptions;
 
 namespace {
 
-constexpr PasswordOptions symbolsMode{false, true, true};
-constexpr PasswordOptions digitsWithoutFive{true, false, false, 5};
+constexpr PasswordOptions symbolsMode{.useLetters = true, .useSymbols = true};
+constexpr PasswordOptions digitsWithoutFive{.excludeDigit = true, .excludedDigit = 5};
 constexpr qint32 longLength = 1'000'000;
 
 // Passes values through unchanged and counts them, to learn how many the

@@ -40,12 +40,13 @@ struct Mode
 };
 
 constexpr std::array<Mode, 6> modes = {{
-    {"digits", {false, false, false, 0}},
-    {"digits-excluded", {true, false, false, excludedDigit}},
-    {"letters", {false, true, false, 0}},
-    {"letters-excluded", {true, true, false, excludedDigit}},
-    {"symbols", {false, true, true, 0}},
-    {"symbols-excluded", {true, true, true, excludedDigit}},
+    {"digits", {}},
+    {"digits-excluded", {.excludeDigit = true, .excludedDigit = excludedDigit}},
+    {"letters", {.useLetters = true}},
+    {"letters-excluded", {.excludeDigit = true, .useLetters = true, .excludedDigit = excludedDigit}},
+    {"symbols", {.useLetters = true, .useSymbols = true}},
+    {"symbols-excluded",
+     {.excludeDigit = true, .useLetters = true, .useSymbols = true, .excludedDigit = excludedDigit}},
 }};
 
 // Counts the paints of the output box's text area, so a benchmark that
