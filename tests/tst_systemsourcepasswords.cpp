@@ -1,7 +1,7 @@
-// makePassword(SystemRandomSource &) takes its own path, which reads the
-// source's blocks directly. Here the kernel's bytes are scripted, so that path
-// can be held against makePassword(RandomSource &), which draws value by value
-// through random(), fed the very same values.
+// makePasswordByBatch() reads the kernel source's blocks directly. Here the
+// kernel's bytes are scripted, so that path can be held against
+// makePassword(), which draws value by value through random(), fed the very
+// same values.
 
 #include "gen/generationerror.h"
 #include "gen/passwordgenerator.h"
@@ -159,9 +159,9 @@ void TestSystemSourcePasswords::sameAsDrawingThroughRandom()
         value = reference.next();
 
     const Armed armed;
-    quillmark::SystemRandomSource source; // as itself, so the batch overload is chosen
-    QCOMPARE(quillmark::makePassword(source, length, opts).view(), expectedFirst);
-    QCOMPARE(quillmark::makePassword(source, length / 3 + 5, opts).view(), expectedSecond);
+    quillmark::SystemRandomSource source;
+    QCOMPARE(quillmark::makePasswordByBatch(source, length, opts).view(), expectedFirst);
+    QCOMPARE(quillmark::makePasswordByBatch(source, length / 3 + 5, opts).view(), expectedSecond);
     for (const int value : expectedAfter)
         QCOMPARE(source.next(), value);
 }
@@ -173,7 +173,7 @@ void TestSystemSourcePasswords::kernelFailureFailsThePassword()
     const Armed armed;
     quillmark::SystemRandomSource source;
     try {
-        quillmark::makePassword(source, 100000, PasswordOptions{.useLetters = true, .useSymbols = true});
+        quillmark::makePasswordByBatch(source, 100000, PasswordOptions{.useLetters = true, .useSymbols = true});
         QFAIL("a password came without the kernel's bytes");
     } catch (const quillmark::GenerationError &error) {
         QVERIFY2(error.kind() == quillmark::GenerationFailure::NoSystemRandomness, error.what());

@@ -239,7 +239,7 @@ void MyForm::button1_Click()
                                   .useSymbols = ModCheckBox3,
                                   .excludedDigit = ModCheckBox1 ? numericUpDown1->value() : 0};
     SystemRandomSource source;
-    const PasswordBuffer password = makePassword(source, sizeSim, options);
+    const PasswordBuffer password = makePasswordByBatch(source, sizeSim, options);
     textBox2->showPassword(password.view());
     if (sizeSim >= 1)
         describeStrength(strengthDescription(passwordStrength(options, sizeSim)));

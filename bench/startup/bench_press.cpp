@@ -161,7 +161,8 @@ void generate(benchmark::State &state, const Mode &mode)
     const QLocale locale;
     for (auto _ : state) {
         quillmark::SystemRandomSource source;
-        benchmark::DoNotOptimize(quillmark::makePassword(source, quillmark::parseLength(length, locale), mode.options));
+        benchmark::DoNotOptimize(
+            quillmark::makePasswordByBatch(source, quillmark::parseLength(length, locale), mode.options));
     }
 }
 
@@ -172,8 +173,8 @@ void show(benchmark::State &state, Window &window, const Mode &mode)
 {
     const int length = int(state.range(0));
     quillmark::SystemRandomSource source;
-    const std::array ready = {quillmark::makePassword(source, length, mode.options).view().toString(),
-                              quillmark::makePassword(source, length, mode.options).view().toString()};
+    const std::array ready = {quillmark::makePasswordByBatch(source, length, mode.options).view().toString(),
+                              quillmark::makePasswordByBatch(source, length, mode.options).view().toString()};
     const int paintsBefore = window.paints->count;
     std::size_t next = 0;
     for (auto _ : state) {
