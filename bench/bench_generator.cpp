@@ -15,8 +15,8 @@ using quillmark::PasswordOptions;
 
 namespace {
 
-constexpr PasswordOptions symbolsMode{false, true, true};
-constexpr PasswordOptions digitsWithoutFive{true, false, false, 5};
+constexpr PasswordOptions symbolsMode{.useLetters = true, .useSymbols = true};
+constexpr PasswordOptions digitsWithoutFive{.excludeDigit = true, .excludedDigit = 5};
 constexpr qint32 longLength = 1'000'000;
 
 // Passes values through unchanged and counts them, to learn how many the
@@ -49,7 +49,7 @@ void makePassword(benchmark::State &state, PasswordOptions options)
     const auto length = static_cast<qint32>(state.range(0));
     for (auto _ : state) {
         quillmark::SystemRandomSource source;
-        quillmark::PasswordBuffer password = quillmark::makePassword(source, length, options);
+        quillmark::PasswordBuffer password = quillmark::makePasswordByBatch(source, length, options);
         benchmark::DoNotOptimize(password.view().data());
         benchmark::ClobberMemory();
     }
@@ -74,9 +74,8 @@ void systemEntropy(benchmark::State &state, std::size_t values, std::size_t call
     state.SetLabel(std::to_string(values) + " values");
 }
 
-// The decorator is a plain RandomSource, so makePassword takes its
-// value-by-value path, which consumes exactly the values the kernel source's
-// own path does.
+// makePassword() draws through the decorator value by value, and consumes
+// exactly the values makePasswordByBatch() does.
 std::size_t valuesForLongSymbolsPassword()
 {
     quillmark::SystemRandomSource system;

@@ -28,7 +28,8 @@ int main(int argc, char **argv)
 
     try {
         quillmark::SystemRandomSource source;
-        QByteArray text = quillmark::makePassword(source, length, {false, true, true}).view().toLatin1();
+        QByteArray text =
+            quillmark::makePasswordByBatch(source, length, {.useLetters = true, .useSymbols = true}).view().toLatin1();
         text.append('\n');
         if (std::fwrite(text.constData(), 1, size_t(text.size()), stdout) != size_t(text.size())
             || std::fflush(stdout) != 0) {

@@ -18,12 +18,12 @@ int main()
         quillmark::PasswordOptions options;
     };
     constexpr Mode modes[] = {
-        {"digits", {false, false, false}},
-        {"digits, one excluded", {true, false, false}},
-        {"digits and letters", {false, true, false}},
-        {"digits and letters, one digit excluded", {true, true, false}},
-        {"digits, letters and symbols", {false, true, true}},
-        {"the same, one digit excluded", {true, true, true}},
+        {"digits", {}},
+        {"digits, one excluded", {.excludeDigit = true}},
+        {"digits and letters", {.useLetters = true}},
+        {"digits and letters, one digit excluded", {.excludeDigit = true, .useLetters = true}},
+        {"digits, letters and symbols", {.useLetters = true, .useSymbols = true}},
+        {"the same, one digit excluded", {.excludeDigit = true, .useLetters = true, .useSymbols = true}},
     };
 
     std::printf("| mode (%d characters) | naive %d·log2(alphabet) | Shannon | min-entropy |\n", length, length);

@@ -11,13 +11,11 @@ namespace quillmark {
 // characters into the output box still shows within half a second.
 inline constexpr qint32 maxPasswordLength = 1'000'000;
 
-// Reads the length box's text as a number in the locale's format and
-// truncates it toward zero. Accepted: optional white space, an optional sign,
-// digits with the locale's group separator allowed after the first one, an
-// optional decimal separator with more digits, at least one digit in all, an
-// optional exponent (e or E, optional sign, digits), optional white space.
-// Zero and negative lengths are valid. Throws GenerationError, its detail the
-// text as given, when the text is blank, is no such number, lies outside the
+// Reads the length box's text as a number in the locale's format (sign, group
+// and decimal separators, exponent, white space around it) and truncates it
+// toward zero; the grammar and why it is this lenient: docs/design.md. Zero
+// and negative lengths are valid. Throws GenerationError, its detail the text
+// as given, when the text is blank, is no such number, lies outside the
 // 32-bit range or exceeds maxPasswordLength.
 qint32 parseLength(const QString &text, const QLocale &locale);
 

@@ -24,7 +24,7 @@ PasswordBuffer makePassword(RandomSource &source, qint32 length, const PasswordO
     return password;
 }
 
-PasswordBuffer makePassword(SystemRandomSource &source, qint32 length, const PasswordOptions &options)
+PasswordBuffer makePasswordByBatch(SystemRandomSource &source, qint32 length, const PasswordOptions &options)
 {
     PasswordBuffer password = bufferFor(length);
     drawByBatch(source, options, password.characters());

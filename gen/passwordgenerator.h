@@ -10,11 +10,13 @@ namespace quillmark {
 class RandomSource;
 class SystemRandomSource;
 
-// A password of length characters (none when length <= 0): position by
-// position through random(), or in batches from the kernel source's blocks,
-// the same characters from the same values. Throws GenerationError when the
-// source fails.
+// A password of length characters (none when length <= 0), drawn position by
+// position through random(). Throws GenerationError when the source fails.
 PasswordBuffer makePassword(RandomSource &source, qint32 length, const PasswordOptions &options);
-PasswordBuffer makePassword(SystemRandomSource &source, qint32 length, const PasswordOptions &options);
+
+// The same characters from the same values as makePassword(), read in batches
+// straight from the kernel source's blocks instead of through a call of
+// random() a value: the window's way.
+PasswordBuffer makePasswordByBatch(SystemRandomSource &source, qint32 length, const PasswordOptions &options);
 
 } // namespace quillmark

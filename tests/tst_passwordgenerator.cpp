@@ -33,6 +33,7 @@ private slots:
     void sourceFailureFailsThePassword();
 };
 
+// clang-format off
 void TestPasswordGenerator::drawsInOrder_data()
 {
     QTest::addColumn<PasswordOptions>("opts");
@@ -40,28 +41,35 @@ void TestPasswordGenerator::drawsInOrder_data()
     QTest::addColumn<QString>("expected");
 
     // Category draw first, character draw second; no category draw without letters.
-    QTest::newRow("digits only: one draw a position") << options(false, false, false) << std::vector{4, 2, 9} << "429";
+    QTest::newRow("digits only: one draw a position") << PasswordOptions{} << std::vector{4, 2, 9} << "429";
     QTest::newRow("symbols on without letters is digits only")
-        << options(false, false, true) << std::vector{3, 1} << "31";
+        << PasswordOptions{.useSymbols = true} << std::vector{3, 1} << "31";
     QTest::newRow("letters: category then character")
-        << options(false, true, false) << std::vector{2, 26, 1, 0, 2, 27} << "z0A";
-    QTest::newRow("letters: category 3 is drawn again") << options(false, true, false) << std::vector{3, 1, 7} << "7";
-    QTest::newRow("symbols: every category") << options(false, true, true) << std::vector{3, 55, 1, 7, 2, 52} << "+7Z";
-    QTest::newRow("exclusion redraws the digit") << options(true, false, false, 5) << std::vector{5, 15, 6} << "6";
+        << PasswordOptions{.useLetters = true} << std::vector{2, 26, 1, 0, 2, 27} << "z0A";
+    QTest::newRow("letters: category 3 is drawn again")
+        << PasswordOptions{.useLetters = true} << std::vector{3, 1, 7} << "7";
+    QTest::newRow("symbols: every category")
+        << PasswordOptions{.useLetters = true, .useSymbols = true} << std::vector{3, 55, 1, 7, 2, 52} << "+7Z";
+    QTest::newRow("exclusion redraws the digit")
+        << PasswordOptions{.excludeDigit = true, .excludedDigit = 5} << std::vector{5, 15, 6} << "6";
     QTest::newRow("exclusion leaves letters alone")
-        << options(true, true, false, 5) << std::vector{2, 5, 1, 5, 4} << "e4";
-    QTest::newRow("spinner ignored without exclusion") << options(false, false, false, 5) << std::vector{5} << "5";
+        << PasswordOptions{.excludeDigit = true, .useLetters = true, .excludedDigit = 5} << std::vector{2, 5, 1, 5, 4}
+        << "e4";
+    QTest::newRow("spinner ignored without exclusion")
+        << PasswordOptions{.excludedDigit = 5} << std::vector{5} << "5";
 
     std::vector<int> allLetters;
     for (int code = 1; code <= 52; ++code)
         allLetters.insert(allLetters.end(), {2, code});
-    QTest::newRow("letter code table") << options(false, true, false) << allLetters << letters;
+    QTest::newRow("letter code table") << PasswordOptions{.useLetters = true} << allLetters << letters;
 
     std::vector<int> allSymbols;
     for (int code = 53; code <= 57; ++code)
         allSymbols.insert(allSymbols.end(), {3, code});
-    QTest::newRow("symbol code table") << options(false, true, true) << allSymbols << symbols;
+    QTest::newRow("symbol code table")
+        << PasswordOptions{.useLetters = true, .useSymbols = true} << allSymbols << symbols;
 }
+// clang-format on
 
 void TestPasswordGenerator::drawsInOrder()
 {
@@ -74,22 +82,34 @@ void TestPasswordGenerator::drawsInOrder()
     QCOMPARE(source.consumed(), script.size());
 }
 
+// clang-format off
 void TestPasswordGenerator::alphabetOfEachMode_data()
 {
     QTest::addColumn<PasswordOptions>("opts");
     QTest::addColumn<QString>("alphabet");
 
-    QTest::newRow("digits") << options(false, false, false) << digits;
-    QTest::newRow("digits, letters") << options(false, true, false) << digits + letters;
-    QTest::newRow("digits, letters, symbols") << options(false, true, true) << digits + letters + symbols;
-    QTest::newRow("digits without 0") << options(true, false, false, 0) << without(digits, 0);
-    QTest::newRow("digits without 5") << options(true, false, false, 5) << without(digits, 5);
-    QTest::newRow("digits, letters without 0") << options(true, true, false, 0) << without(digits, 0) + letters;
-    QTest::newRow("all without 0") << options(true, true, true, 0) << without(digits, 0) + letters + symbols;
-    QTest::newRow("all without 9") << options(true, true, true, 9) << without(digits, 9) + letters + symbols;
-    QTest::newRow("symbols flag alone") << options(false, false, true) << digits;
-    QTest::newRow("symbols flag alone, without 3") << options(true, false, true, 3) << without(digits, 3);
+    QTest::newRow("digits") << PasswordOptions{} << digits;
+    QTest::newRow("digits, letters") << PasswordOptions{.useLetters = true} << digits + letters;
+    QTest::newRow("digits, letters, symbols")
+        << PasswordOptions{.useLetters = true, .useSymbols = true} << digits + letters + symbols;
+    QTest::newRow("digits without 0")
+        << PasswordOptions{.excludeDigit = true, .excludedDigit = 0} << without(digits, 0);
+    QTest::newRow("digits without 5")
+        << PasswordOptions{.excludeDigit = true, .excludedDigit = 5} << without(digits, 5);
+    QTest::newRow("digits, letters without 0")
+        << PasswordOptions{.excludeDigit = true, .useLetters = true, .excludedDigit = 0}
+        << without(digits, 0) + letters;
+    QTest::newRow("all without 0")
+        << PasswordOptions{.excludeDigit = true, .useLetters = true, .useSymbols = true, .excludedDigit = 0}
+        << without(digits, 0) + letters + symbols;
+    QTest::newRow("all without 9")
+        << PasswordOptions{.excludeDigit = true, .useLetters = true, .useSymbols = true, .excludedDigit = 9}
+        << without(digits, 9) + letters + symbols;
+    QTest::newRow("symbols flag alone") << PasswordOptions{.useSymbols = true} << digits;
+    QTest::newRow("symbols flag alone, without 3")
+        << PasswordOptions{.excludeDigit = true, .useSymbols = true, .excludedDigit = 3} << without(digits, 3);
 }
+// clang-format on
 
 // Every character of the mode occurs, and nothing outside it does.
 void TestPasswordGenerator::alphabetOfEachMode()
@@ -105,6 +125,7 @@ void TestPasswordGenerator::alphabetOfEachMode()
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
+// clang-format off
 void TestPasswordGenerator::categoriesShareEqually_data()
 {
     QTest::addColumn<PasswordOptions>("opts");
@@ -112,13 +133,20 @@ void TestPasswordGenerator::categoriesShareEqually_data()
     QTest::addColumn<double>("letterChance");
     QTest::addColumn<double>("symbolChance");
 
-    QTest::newRow("digits") << options(false, false, false) << 1.0 / 10 << 0.0 << 0.0;
-    QTest::newRow("digits, letters") << options(false, true, false) << 1.0 / 20 << 1.0 / 104 << 0.0;
-    QTest::newRow("digits, letters, symbols") << options(false, true, true) << 1.0 / 30 << 1.0 / 156 << 1.0 / 15;
-    QTest::newRow("digits with exclusion") << options(true, false, false, 4) << 1.0 / 9 << 0.0 << 0.0;
-    QTest::newRow("digits, letters with exclusion") << options(true, true, false, 4) << 1.0 / 18 << 1.0 / 104 << 0.0;
-    QTest::newRow("all with exclusion") << options(true, true, true, 4) << 1.0 / 27 << 1.0 / 156 << 1.0 / 15;
+    QTest::newRow("digits") << PasswordOptions{} << 1.0 / 10 << 0.0 << 0.0;
+    QTest::newRow("digits, letters") << PasswordOptions{.useLetters = true} << 1.0 / 20 << 1.0 / 104 << 0.0;
+    QTest::newRow("digits, letters, symbols")
+        << PasswordOptions{.useLetters = true, .useSymbols = true} << 1.0 / 30 << 1.0 / 156 << 1.0 / 15;
+    QTest::newRow("digits with exclusion")
+        << PasswordOptions{.excludeDigit = true, .excludedDigit = 4} << 1.0 / 9 << 0.0 << 0.0;
+    QTest::newRow("digits, letters with exclusion")
+        << PasswordOptions{.excludeDigit = true, .useLetters = true, .excludedDigit = 4}
+        << 1.0 / 18 << 1.0 / 104 << 0.0;
+    QTest::newRow("all with exclusion")
+        << PasswordOptions{.excludeDigit = true, .useLetters = true, .useSymbols = true, .excludedDigit = 4}
+        << 1.0 / 27 << 1.0 / 156 << 1.0 / 15;
 }
+// clang-format on
 
 // Each category gets the same share of positions, however many characters it
 // has. The seeded source makes the counts the same on every run; the bound of
@@ -175,7 +203,8 @@ void TestPasswordGenerator::lengthOfPassword()
     QFETCH(int, characters);
 
     SeededSource source;
-    QCOMPARE(makePassword(source, length, options(false, true, true)).view().size(), characters);
+    QCOMPARE(makePassword(source, length, PasswordOptions{.useLetters = true, .useSymbols = true}).view().size(),
+             characters);
 }
 
 void TestPasswordGenerator::sourceFailureFailsThePassword()
@@ -188,7 +217,7 @@ void TestPasswordGenerator::sourceFailureFailsThePassword()
             throw GenerationError(quillmark::GenerationFailure::NoSystemRandomness, QStringLiteral("no entropy"));
         }
     } source;
-    QVERIFY_THROWS_EXCEPTION(GenerationError, makePassword(source, 4, options(false, false, false)));
+    QVERIFY_THROWS_EXCEPTION(GenerationError, makePassword(source, 4, PasswordOptions{}));
 }
 
 QTEST_APPLESS_MAIN(TestPasswordGenerator)

@@ -22,7 +22,6 @@ using quillmark::PasswordOptions;
 using quillmark::PasswordStrength;
 using quillmark::passwordStrength;
 using quillmark::RandomSource;
-using quillmark::testing::options;
 
 Q_DECLARE_METATYPE(PasswordOptions)
 
@@ -37,13 +36,14 @@ struct Mode
 // The six modes, the excluded digit varied so that no one digit is special,
 // and symbols asked for without letters, which gives digits only.
 const std::vector<Mode> modes = {
-    {"digits", options(false, false, false)},
-    {"digits without 7", options(true, false, false, 7)},
-    {"digits, letters", options(false, true, false)},
-    {"digits without 0, letters", options(true, true, false, 0)},
-    {"digits, letters, symbols", options(false, true, true)},
-    {"digits without 9, letters, symbols", options(true, true, true, 9)},
-    {"symbols without letters", options(false, false, true)},
+    {"digits", {}},
+    {"digits without 7", {.excludeDigit = true, .excludedDigit = 7}},
+    {"digits, letters", {.useLetters = true}},
+    {"digits without 0, letters", {.excludeDigit = true, .useLetters = true, .excludedDigit = 0}},
+    {"digits, letters, symbols", {.useLetters = true, .useSymbols = true}},
+    {"digits without 9, letters, symbols",
+     {.excludeDigit = true, .useLetters = true, .useSymbols = true, .excludedDigit = 9}},
+    {"symbols without letters", {.useSymbols = true}},
 };
 
 // The chance of each outcome of one draw. Every source value is fed alone
@@ -198,12 +198,17 @@ void TestStrength::sixteenCharacters_data()
     QTest::addColumn<QString>("shannon");
     QTest::addColumn<QString>("minEntropy");
 
-    QTest::newRow("digits") << options(false, false, false) << "53.2" << "53.2";
-    QTest::newRow("digits, one excluded") << options(true, false, false, 3) << "50.7" << "50.7";
-    QTest::newRow("digits and letters") << options(false, true, false) << "88.2" << "69.2";
-    QTest::newRow("digits and letters, one digit excluded") << options(true, true, false, 3) << "87.0" << "66.7";
-    QTest::newRow("digits, letters and symbols") << options(false, true, true) << "85.9" << "62.5";
-    QTest::newRow("the same, one digit excluded") << options(true, true, true, 3) << "85.1" << "62.5";
+    QTest::newRow("digits") << PasswordOptions{} << "53.2" << "53.2";
+    QTest::newRow("digits, one excluded")
+        << PasswordOptions{.excludeDigit = true, .excludedDigit = 3} << "50.7" << "50.7";
+    QTest::newRow("digits and letters") << PasswordOptions{.useLetters = true} << "88.2" << "69.2";
+    QTest::newRow("digits and letters, one digit excluded")
+        << PasswordOptions{.excludeDigit = true, .useLetters = true, .excludedDigit = 3} << "87.0" << "66.7";
+    QTest::newRow("digits, letters and symbols")
+        << PasswordOptions{.useLetters = true, .useSymbols = true} << "85.9" << "62.5";
+    QTest::newRow("the same, one digit excluded")
+        << PasswordOptions{.excludeDigit = true, .useLetters = true, .useSymbols = true, .excludedDigit = 3}
+        << "85.1" << "62.5";
 }
 // clang-format on
 
@@ -248,7 +253,8 @@ void TestStrength::longestPassword()
 void TestStrength::nothingWithoutLength()
 {
     for (const qint32 length : {-1, std::numeric_limits<qint32>::min()}) {
-        const PasswordStrength strength = passwordStrength(options(true, true, true, 4), length);
+        const PasswordStrength strength = passwordStrength(
+            PasswordOptions{.excludeDigit = true, .useLetters = true, .useSymbols = true, .excludedDigit = 4}, length);
         QCOMPARE(strength.minEntropyBits, 0.0);
         QCOMPARE(strength.shannonBits, 0.0);
     }

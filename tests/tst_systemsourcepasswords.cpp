@@ -1,7 +1,7 @@
-// makePassword(SystemRandomSource &) takes its own path, which reads the
-// source's blocks directly. Here the kernel's bytes are scripted, so that path
-// can be held against makePassword(RandomSource &), which draws value by value
-// through random(), fed the very same values.
+// makePasswordByBatch() reads the kernel source's blocks directly. Here the
+// kernel's bytes are scripted, so that path can be held against
+// makePassword(), which draws value by value through random(), fed the very
+// same values.
 
 #include "gen/generationerror.h"
 #include "gen/passwordgenerator.h"
@@ -23,7 +23,6 @@
 #include <vector>
 
 using quillmark::PasswordOptions;
-using quillmark::testing::options;
 
 Q_DECLARE_METATYPE(PasswordOptions)
 
@@ -121,18 +120,18 @@ void TestSystemSourcePasswords::sameAsDrawingThroughRandom_data()
         const char *name;
         PasswordOptions opts;
     } modes[] = {
-        {"digits", options(false, false, false)},
-        {"digits without 0", options(true, false, false, 0)},
-        {"digits without 5", options(true, false, false, 5)},
-        {"digits without 9", options(true, false, false, 9)},
-        {"digits, exclusion out of range", options(true, false, false, 12)},
-        {"digits, negative exclusion", options(true, false, false, -1)},
-        {"symbols flag alone", options(false, false, true)},
-        {"letters", options(false, true, false)},
-        {"letters without 3", options(true, true, false, 3)},
-        {"symbols", options(false, true, true)},
-        {"symbols without 0", options(true, true, true, 0)},
-        {"symbols without 7", options(true, true, true, 7)},
+        {"digits", {}},
+        {"digits without 0", {.excludeDigit = true, .excludedDigit = 0}},
+        {"digits without 5", {.excludeDigit = true, .excludedDigit = 5}},
+        {"digits without 9", {.excludeDigit = true, .excludedDigit = 9}},
+        {"digits, exclusion out of range", {.excludeDigit = true, .excludedDigit = 12}},
+        {"digits, negative exclusion", {.excludeDigit = true, .excludedDigit = -1}},
+        {"symbols flag alone", {.useSymbols = true}},
+        {"letters", {.useLetters = true}},
+        {"letters without 3", {.excludeDigit = true, .useLetters = true, .excludedDigit = 3}},
+        {"symbols", {.useLetters = true, .useSymbols = true}},
+        {"symbols without 0", {.excludeDigit = true, .useLetters = true, .useSymbols = true, .excludedDigit = 0}},
+        {"symbols without 7", {.excludeDigit = true, .useLetters = true, .useSymbols = true, .excludedDigit = 7}},
     };
     for (const auto &mode : modes) {
         for (const int length : {0, 1, 7, 3000, 40000})
@@ -160,9 +159,9 @@ void TestSystemSourcePasswords::sameAsDrawingThroughRandom()
         value = reference.next();
 
     const Armed armed;
-    quillmark::SystemRandomSource source; // as itself, so the batch overload is chosen
-    QCOMPARE(quillmark::makePassword(source, length, opts).view(), expectedFirst);
-    QCOMPARE(quillmark::makePassword(source, length / 3 + 5, opts).view(), expectedSecond);
+    quillmark::SystemRandomSource source;
+    QCOMPARE(quillmark::makePasswordByBatch(source, length, opts).view(), expectedFirst);
+    QCOMPARE(quillmark::makePasswordByBatch(source, length / 3 + 5, opts).view(), expectedSecond);
     for (const int value : expectedAfter)
         QCOMPARE(source.next(), value);
 }
@@ -174,7 +173,7 @@ void TestSystemSourcePasswords::kernelFailureFailsThePassword()
     const Armed armed;
     quillmark::SystemRandomSource source;
     try {
-        quillmark::makePassword(source, 100000, options(false, true, true));
+        quillmark::makePasswordByBatch(source, 100000, PasswordOptions{.useLetters = true, .useSymbols = true});
         QFAIL("a password came without the kernel's bytes");
     } catch (const quillmark::GenerationError &error) {
         QVERIFY2(error.kind() == quillmark::GenerationFailure::NoSystemRandomness, error.what());

@@ -5,9 +5,10 @@ through xclip, aiming at controls by the window's layout table
 program runs as another user, and with a private D-Bus session whose
 accessibility bus shows what the window's accessibility bridge reports.
 
-A script hands its body to run(); the body opens each Session with `with`,
-so Xvfb and the program end on every way out, a signal included, and a
-Failure is reported with the step it happened in and the program's output.
+A script hands its body to run(), a window test to main(); the body opens
+each Session with `with`, so Xvfb and the program end on every way out, a
+signal included, and a Failure is reported with the step it happened in and
+the program's output.
 """
 
 import dataclasses
@@ -18,6 +19,7 @@ import re
 import select
 import shutil
 import signal
+import string
 import subprocess
 import sys
 import tempfile
@@ -99,15 +101,6 @@ def check_password(password, length, characters):
         fail(f"the password '{password}' has characters other than '{characters}'")
 
 
-def arguments(*more):
-    """The program, the helper and the layout table a window test is given,
-    then the further arguments it names in more."""
-    names = ("QUILLMARK", "QUILLMARK_XWINDOW", "LAYOUT_JSON", *more)
-    if len(sys.argv) != 1 + len(names):
-        sys.exit(f"usage: {Path(sys.argv[0]).name} {' '.join(names)}")
-    return sys.argv[1:]
-
-
 def run(name, body, *args):
     """Runs body(*args) as the script called name; exits 1 on a Failure,
     128 + the signal's number on SIGINT or SIGTERM, after the cleanup."""
@@ -125,6 +118,17 @@ def run(name, body, *args):
         for label, text in failure.outputs:
             print(f"--- {label} ---\n{text}", file=sys.stderr, end="" if text.endswith("\n") else "\n")
         sys.exit(1)
+
+
+def main(body, *more):
+    """Runs a window test, NAME_test.py, as the script NAME: body gets the
+    program, the helper and the layout table, then the further arguments
+    named in more, from the command line ctest gives."""
+    script = Path(sys.argv[0]).name
+    names = ("QUILLMARK", "QUILLMARK_XWINDOW", "LAYOUT_JSON", *more)
+    if len(sys.argv) != 1 + len(names):
+        sys.exit(f"usage: {script} {' '.join(names)}")
+    run(script.removesuffix("_test.py"), body, *sys.argv[1:])
 
 
 @dataclasses.dataclass(frozen=True)
@@ -600,3 +604,17 @@ class Session:
         then holds."""
         self.click("button1")
         return self.copy("textBox2")
+
+    def preset_password(self, length, *check_boxes, characters=string.digits):
+        """Clicks the preset for length and check_boxes, presses
+        «Сгенерировать» and copies the password, as a step of its own; fails
+        unless it has length characters, all of them from characters.
+        Returns the password."""
+        clicked = [f"the preset {length}", *(f"'{self._control(box)['caption'].strip()}'" for box in check_boxes)]
+        step(f"click {', '.join(clicked)} and '{self._control('button1')['caption']}', copy the password")
+        for control in (self.preset(length), *check_boxes):
+            self.choose(control)
+        password = self.press_and_copy()
+        check_password(password, length, characters)
+        say(f"password: {password}")
+        return password

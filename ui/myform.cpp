@@ -234,9 +234,12 @@ void MyForm::button1_Click()
     describeStrength(QString());
     // The length is kept before anything is drawn, also when drawing fails.
     sizeSim = parseLength(textBox1->text(), QLocale());
-    const PasswordOptions options{ModCheckBox1, ModCheckBox2, ModCheckBox3, ModCheckBox1 ? numericUpDown1->value() : 0};
+    const PasswordOptions options{.excludeDigit = ModCheckBox1,
+                                  .useLetters = ModCheckBox2,
+                                  .useSymbols = ModCheckBox3,
+                                  .excludedDigit = ModCheckBox1 ? numericUpDown1->value() : 0};
     SystemRandomSource source;
-    const PasswordBuffer password = makePassword(source, sizeSim, options);
+    const PasswordBuffer password = makePasswordByBatch(source, sizeSim, options);
     textBox2->showPassword(password.view());
     if (sizeSim >= 1)
         describeStrength(strengthDescription(passwordStrength(options, sizeSim)));

@@ -5,12 +5,11 @@
 
 namespace quillmark {
 
-// A password on its way out of the output box, to the clipboard, the X11
-// primary selection or a drag: plain text only, so that no rich form (HTML,
-// Markdown, ODF) reads "*" or "_" as markup, and marked secret by the
-// clipboard managers' convention, x-kde-passwordManagerHint: secret, which
-// Klipper and CopyQ honour by leaving it out of their history. Its copy of
-// the text is wiped when the clipboard or the drag lets go of it.
+// A password on its way out of the output box (clipboard, primary selection,
+// drag): plain text only, as a rich form would read "*" or "_" as markup;
+// marked x-kde-passwordManagerHint: secret, so that clipboard managers keep
+// it out of their history; wiped when the clipboard or the drag lets go of
+// it. Which formats and managers, and why: docs/clipboard.md.
 class SecretMimeData : public QMimeData
 {
     Q_OBJECT

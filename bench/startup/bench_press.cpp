@@ -40,12 +40,13 @@ struct Mode
 };
 
 constexpr std::array<Mode, 6> modes = {{
-    {"digits", {false, false, false, 0}},
-    {"digits-excluded", {true, false, false, excludedDigit}},
-    {"letters", {false, true, false, 0}},
-    {"letters-excluded", {true, true, false, excludedDigit}},
-    {"symbols", {false, true, true, 0}},
-    {"symbols-excluded", {true, true, true, excludedDigit}},
+    {"digits", {}},
+    {"digits-excluded", {.excludeDigit = true, .excludedDigit = excludedDigit}},
+    {"letters", {.useLetters = true}},
+    {"letters-excluded", {.excludeDigit = true, .useLetters = true, .excludedDigit = excludedDigit}},
+    {"symbols", {.useLetters = true, .useSymbols = true}},
+    {"symbols-excluded",
+     {.excludeDigit = true, .useLetters = true, .useSymbols = true, .excludedDigit = excludedDigit}},
 }};
 
 // Counts the paints of the output box's text area, so a benchmark that
@@ -160,7 +161,8 @@ void generate(benchmark::State &state, const Mode &mode)
     const QLocale locale;
     for (auto _ : state) {
         quillmark::SystemRandomSource source;
-        benchmark::DoNotOptimize(quillmark::makePassword(source, quillmark::parseLength(length, locale), mode.options));
+        benchmark::DoNotOptimize(
+            quillmark::makePasswordByBatch(source, quillmark::parseLength(length, locale), mode.options));
     }
 }
 
@@ -171,8 +173,8 @@ void show(benchmark::State &state, Window &window, const Mode &mode)
 {
     const int length = int(state.range(0));
     quillmark::SystemRandomSource source;
-    const std::array ready = {quillmark::makePassword(source, length, mode.options).view().toString(),
-                              quillmark::makePassword(source, length, mode.options).view().toString()};
+    const std::array ready = {quillmark::makePasswordByBatch(source, length, mode.options).view().toString(),
+                              quillmark::makePasswordByBatch(source, length, mode.options).view().toString()};
     const int paintsBefore = window.paints->count;
     std::size_t next = 0;
     for (auto _ : state) {

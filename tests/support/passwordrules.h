@@ -1,7 +1,5 @@
 #pragma once
 
-#include "gen/passwordoptions.h"
-
 #include <QString>
 #include <QStringView>
 
@@ -16,11 +14,6 @@ inline const QString symbols = QStringLiteral("/*+-_");
 inline QString without(QString alphabet, int digit)
 {
     return alphabet.remove(QChar(u'0' + digit));
-}
-
-inline PasswordOptions options(bool excludeDigit, bool useLetters, bool useSymbols, int excludedDigit = 0)
-{
-    return {excludeDigit, useLetters, useSymbols, excludedDigit};
 }
 
 // What keeps password from being made of exactly the characters of

@@ -6,19 +6,13 @@ Beside the program runs a small clipboard manager (quillmark_clipboardmanager)
 that keeps whatever a program hands it at exit, hint or no hint. Each copy,
 cut and selection must offer plain text marked x-kde-passwordManagerHint:
 secret and nothing else, and give back the password the box shows.
-
-Usage: clipboard_window_test.py QUILLMARK QUILLMARK_XWINDOW LAYOUT_JSON QUILLMARK_CLIPBOARDMANAGER
 """
 
 import os
 import re
 import string
-import sys
-from pathlib import Path
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
-from windowdriver import Session, arguments, check_password, fail, run, say, step, wait_for  # noqa: E402
+from windowdriver import Session, check_password, fail, main, say, step, wait_for
 
 HINT = "x-kde-passwordManagerHint"
 # Offered for every selection, whatever it holds.
@@ -214,4 +208,4 @@ def test(program, helper, layout, manager):
     say("passed")
 
 
-run("clipboard_window", test, *arguments("QUILLMARK_CLIPBOARDMANAGER"))
+main(test, "QUILLMARK_CLIPBOARDMANAGER")

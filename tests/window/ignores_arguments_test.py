@@ -5,17 +5,11 @@ another style, a tiny geometry, a session to restore), plus --help. The
 program takes no options, so the second start must look and work exactly
 as the first: same title, same size, the same pixels, a 16-character
 password from the preset 16 at its usual place, and exit status 0.
-
-Usage: ignores_arguments_test.py QUILLMARK QUILLMARK_XWINDOW LAYOUT_JSON
 """
 
-import string
-import sys
 from pathlib import Path
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
-from windowdriver import Session, arguments, check_password, fail, run, say, step  # noqa: E402
+from windowdriver import Session, fail, main, say, step
 
 HOSTILE = ["-platform", "nonexistent", "-reverse", "-style", "windows", "-geometry", "10x10+0+0", "--help",
            "-session", "x"]
@@ -49,15 +43,11 @@ def test(program, helper, layout):
         if session.settled(SETTLED_READS) != plain:
             fail("the window looks different from a plain start: style or direction changed")
 
-        step("click the preset 16 and 'Сгенерировать', copy the password")
-        session.choose(session.preset(16))
-        password = session.press_and_copy()
-        check_password(password, 16, string.digits)
-        say(f"password: {password}")
+        session.preset_password(16)
 
         step("close the window and wait for the program to exit with status 0")
         session.close()
     say("passed")
 
 
-run("ignores_arguments", test, *arguments())
+main(test)

@@ -4,18 +4,12 @@ Xvfb (own pointer, focus and clipboard, so no click or copy can reach the
 wrong one), makes a 16-character password with letters and symbols in both,
 pressing in the same second too, and checks the two differ. A generator
 seeded from the clock, at start or at the press, gives both the same password.
-
-Usage: instances_differ_test.py QUILLMARK QUILLMARK_XWINDOW LAYOUT_JSON
 """
 
 import string
-import sys
 import time
-from pathlib import Path
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
-from windowdriver import Session, arguments, check_password, fail, run, say, step, wait_for  # noqa: E402
+from windowdriver import Session, check_password, fail, main, say, step, wait_for
 
 SYMBOLS = "/*+-_"
 
@@ -83,4 +77,4 @@ def test(program, helper, layout):
     say("passed")
 
 
-run("instances_differ", test, *arguments())
+main(test)

@@ -5,19 +5,13 @@ pointed at a fresh empty one. A password generator has nothing to save or
 send: afterwards those folders must still be empty, nothing else may have
 appeared in the test's own folder, and no Internet socket may have been
 opened at any time.
-
-Usage: keeps_to_window_test.py QUILLMARK QUILLMARK_XWINDOW LAYOUT_JSON
 """
 
 import os
 import re
 import string
-import sys
-from pathlib import Path
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
-from windowdriver import Session, arguments, check_password, fail, run, say, step, wait_for  # noqa: E402
+from windowdriver import Session, check_password, fail, main, say, step, wait_for
 
 SYMBOLS = "/*+-_"
 ALL_CHARACTERS = string.digits + string.ascii_letters + SYMBOLS
@@ -26,10 +20,12 @@ FOLDERS = {"HOME": "home", "XDG_CONFIG_HOME": "config", "XDG_DATA_HOME": "data",
            "XDG_STATE_HOME": "state", "TMPDIR": "tmp"}
 
 
-def generate(session, length, characters, excluded=None):
+def generate(session, length, excluded):
+    """Presses «Сгенерировать» and copies the password: letters, symbols and
+    digits, never the excluded one."""
     password = session.press_and_copy()
-    check_password(password, length, characters)
-    if excluded is not None and excluded in password:
+    check_password(password, length, ALL_CHARACTERS)
+    if excluded in password:
         fail(f"the password '{password}' has the excluded digit {excluded}")
     return password
 
@@ -53,12 +49,8 @@ def test(program, helper, layout):
 
         digits = ""
         for length in (4, 6, 8, 10, 16):
-            step(f"click the preset {length} and 'Сгенерировать', copy the password")
-            session.choose(session.preset(length))
             # Letters are off: digits only.
-            password = generate(session, length, string.digits)
-            say(f"{length}: {password}")
-            digits += password
+            digits += session.preset_password(length)
         # 44 digits that are all the same one mean the draws are stuck, not chance.
         if len(set(digits)) == 1:
             fail(f"the five presets gave only the digit {digits[0]}: {digits}")
@@ -76,7 +68,7 @@ def test(program, helper, layout):
         seen, previous = "", None
         for press in (1, 2, 3):
             step(f"press 'Сгенерировать' ({press} of 3 with letters, symbols, no {excluded})")
-            password = generate(session, 16, ALL_CHARACTERS, excluded)
+            password = generate(session, 16, excluded)
             if password == previous:
                 fail(f"press {press} gave the same password '{password}' again")
             say(f"16 with letters and symbols: {password}")
@@ -106,7 +98,7 @@ def test(program, helper, layout):
 
         step("type the length 300 and press 'Сгенерировать'")
         session.replace_text("textBox1", "300")
-        password = generate(session, 300, ALL_CHARACTERS, excluded)
+        password = generate(session, 300, excluded)
         # Odds that 300 characters miss a category by chance: (2/3)^300.
         if not all(set(password) & set(category) for category in (string.digits, string.ascii_letters, SYMBOLS)):
             fail(f"the 300-character password lacks digits, letters or symbols: {password}")
@@ -138,4 +130,4 @@ def test(program, helper, layout):
     say("passed")
 
 
-run("keeps_to_window", test, *arguments())
+main(test)

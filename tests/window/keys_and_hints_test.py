@@ -7,19 +7,13 @@ selects the button it moves to; Return and keypad Enter press the focused
 «Сгенерировать». Resting the pointer on the output box shows no tool tip
 before a press, and after one a tool tip with the strength of the press's
 options.
-
-Usage: keys_and_hints_test.py QUILLMARK QUILLMARK_XWINDOW LAYOUT_JSON
 """
 
 import re
 import string
-import sys
 import time
-from pathlib import Path
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
-from windowdriver import Session, arguments, check_password, fail, run, say, step, wait_for  # noqa: E402
+from windowdriver import Session, check_password, fail, main, say, step, wait_for
 
 # AT-SPI state numbers (AtspiStateType).
 CHECKED, FOCUSED = 4, 12
@@ -152,10 +146,7 @@ def test(program, helper, layout):
         if (window := session.find_other_window()) is not None:
             fail(f"a window {session.window_type(window)} showed over the output box before any press")
 
-        step("click the preset 16, 'Использовать буквы', 'Использовать символы' and 'Сгенерировать'")
-        for check in (session.preset(16), "checkBox2", "checkBox3"):
-            session.choose(check)
-        check_password(session.press_and_copy(), 16, string.digits + string.ascii_letters + SYMBOLS)
+        session.preset_password(16, "checkBox2", "checkBox3", characters=string.digits + string.ascii_letters + SYMBOLS)
 
         step("rest the pointer on the output box: a tool tip with the strength")
         tool_tip(session)
@@ -165,4 +156,4 @@ def test(program, helper, layout):
     say("passed")
 
 
-run("keys_and_hints", test, *arguments())
+main(test)

@@ -10,22 +10,16 @@ accessibility bridge shows the window on the AT-SPI bus.
 
 Root may read any process's memory, so run as root the test runs the
 program and the readers as nobody.
-
-Usage: memory_closed_test.py QUILLMARK QUILLMARK_XWINDOW LAYOUT_JSON
 """
 
 import contextlib
 import os
 import pwd
 import shutil
-import string
 import subprocess
-import sys
 from pathlib import Path
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
-from windowdriver import Failure, Session, arguments, check_password, fail, need, run, say, step, wait_for  # noqa: E402
+from windowdriver import Failure, Session, fail, main, need, say, step, wait_for
 
 
 def user_to_run_as():
@@ -156,11 +150,7 @@ def test(program, helper, layout):
         if skipped:
             say(f"memory check skipped: {skipped}")
 
-        step("click the preset 16 and 'Сгенерировать', copy the password")
-        session.choose(session.preset(16))
-        password = session.press_and_copy()
-        check_password(password, 16, string.digits)
-        say(f"password: {password}")
+        session.preset_password(16)
 
         step("find the window on the accessibility bus")
         windows = wait_for(session.accessible_children, 10,
@@ -174,4 +164,4 @@ def test(program, helper, layout):
     say("passed")
 
 
-run("memory_closed", test, *arguments())
+main(test)

@@ -1,17 +1,11 @@
 #!/usr/bin/env python3
 """Uses the built program as a person would: on a private Xvfb, with real X
 pointer and key events, reading the result from the clipboard.
-
-Usage: real_window_test.py QUILLMARK QUILLMARK_XWINDOW LAYOUT_JSON
 """
 
 import string
-import sys
-from pathlib import Path
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
-from windowdriver import Session, arguments, check_password, fail, run, say, step  # noqa: E402
+from windowdriver import Session, check_password, fail, main, say, step
 
 
 def check_letters_password(password):
@@ -50,4 +44,4 @@ def test(program, helper, layout):
     say("passed")
 
 
-run("real_window", test, *arguments())
+main(test)
