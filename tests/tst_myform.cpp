@@ -124,6 +124,8 @@ private slots:
     void keyPressesFocusedButton();
     void arrowOntoRadioButtonSelectsIt_data();
     void arrowOntoRadioButtonSelectsIt();
+    void arrowKeysWalkThePresetRowAndWrap_data();
+    void arrowKeysWalkThePresetRowAndWrap();
     void geometryFollowsFont_data();
     void geometryFollowsFont();
     void resizingMovesNoControl();
@@ -661,6 +663,68 @@ void TestMyForm::arrowOntoRadioButtonSelectsIt()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QCOMPARE(QApplication::focusWidget()->objectName(), selected);
     QVERIFY(control<QRadioButton>(qPrintable(selected))->isChecked());
+    QCOMPARE(state(), expected);
+}
+
+// clang-format off
+void TestMyForm::arrowKeysWalkThePresetRowAndWrap_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("length");
+
+    const Qt::KeyboardModifiers none;
+    // The row reads 4, 6, 8, 10, 16, свое число; the first, a middle one and the last.
+    QTest::newRow("Left from 4") << "radioButton1" << int(Qt::Key_Left) << none << "radioButton6" << "";
+    QTest::newRow("Up from 4") << "radioButton1" << int(Qt::Key_Up) << none << "radioButton6" << "";
+    QTest::newRow("Right from 4") << "radioButton1" << int(Qt::Key_Right) << none << "radioButton2" << "6";
+    QTest::newRow("Down from 4") << "radioButton1" << int(Qt::Key_Down) << none << "radioButton2" << "6";
+    QTest::newRow("Left from 8") << "radioButton3" << int(Qt::Key_Left) << none << "radioButton2" << "6";
+    QTest::newRow("Up from 8") << "radioButton3" << int(Qt::Key_Up) << none << "radioButton2" << "6";
+    QTest::newRow("Right from 8") << "radioButton3" << int(Qt::Key_Right) << none << "radioButton4" << "10";
+    QTest::newRow("Down from 8") << "radioButton3" << int(Qt::Key_Down) << none << "radioButton4" << "10";
+    QTest::newRow("Left from свое число") << "radioButton6" << int(Qt::Key_Left) << none << "radioButton5" << "16";
+    QTest::newRow("Up from свое число") << "radioButton6" << int(Qt::Key_Up) << none << "radioButton5" << "16";
+    QTest::newRow("Right from свое число") << "radioButton6" << int(Qt::Key_Right) << none << "radioButton1" << "4";
+    QTest::newRow("Down from свое число") << "radioButton6" << int(Qt::Key_Down) << none << "radioButton1" << "4";
+    // The keypad's arrows, with Num Lock off.
+    const Qt::KeyboardModifiers keypad(Qt::KeypadModifier);
+    QTest::newRow("keypad Up from 4") << "radioButton1" << int(Qt::Key_Up) << keypad << "radioButton6" << "";
+    QTest::newRow("keypad Down from свое число") << "radioButton6" << int(Qt::Key_Down) << keypad << "radioButton1"
+                                                 << "4";
+}
+// clang-format on
+
+// From a checked preset, an arrow key focuses and selects its neighbour in
+// the row, and the neighbour's rule runs: a preset writes its length into
+// the disabled length box, «свое число» enables the box at 0. An empty
+// length stands for «свое число».
+void TestMyForm::arrowKeysWalkThePresetRowAndWrap()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, selected);
+    QFETCH(QString, length);
+
+    act(from, false);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    control<QRadioButton>(qPrintable(from))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+
+    QCOMPARE(QApplication::focusWidget()->objectName(), selected);
+    for (const auto *preset : form->findChildren<QRadioButton *>())
+        QCOMPARE(preset->isChecked(), preset->objectName() == selected);
+    OptionState expected;
+    if (length.isEmpty()) {
+        expected.lengthEnabled = true;
+    } else {
+        expected.size = length.toInt();
+        expected.lengthText = length;
+    }
     QCOMPARE(state(), expected);
 }
 
