@@ -122,6 +122,8 @@ private slots:
     void firstFocusAndTabOrder();
     void keyPressesFocusedButton_data();
     void keyPressesFocusedButton();
+    void heldKeyPressesFocusedButtonOnce_data();
+    void heldKeyPressesFocusedButtonOnce();
     void arrowOntoRadioButtonSelectsIt_data();
     void arrowOntoRadioButtonSelectsIt();
     void arrowKeysWalkThePresetRowAndWrap_data();
@@ -619,6 +621,36 @@ void TestMyForm::keyPressesFocusedButton()
     generate->setFocus();
     QTest::keyClick(generate, Qt::Key(key), modifiers);
     QCOMPARE(output()->toPlainText().size(), 16);
+}
+
+void TestMyForm::heldKeyPressesFocusedButtonOnce_data()
+{
+    keyPressesFocusedButton_data();
+}
+
+// A held key comes as its press, then a repeated release and press for
+// every repeat of the key, then its release: one press of the button.
+void TestMyForm::heldKeyPressesFocusedButtonOnce()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    auto *generate = control<QPushButton>("button1");
+    generate->setFocus();
+    const QSignalSpy presses(generate, &QPushButton::clicked);
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    const auto send = [&](QEvent::Type type, bool repeated) {
+        QKeyEvent event(type, key, modifiers, text, repeated);
+        QApplication::sendEvent(generate, &event);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < 25; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+    QCOMPARE(presses.count(), 1);
+    QVERIFY(!generate->isDown());
 }
 
 // clang-format off

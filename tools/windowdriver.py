@@ -544,6 +544,32 @@ class Session:
         in the window that has the focus."""
         self._x("xdotool", "key", *keys)
 
+    def hold(self, key, seconds):
+        """Holds a key down for seconds, then lets it go; the X server
+        repeats it meanwhile as key_repeat set."""
+        self._x("xdotool", "keydown", key)
+        try:
+            time.sleep(seconds)
+        finally:
+            self._x("xdotool", "keyup", key)
+
+    def key_repeat(self, delay_ms, per_second):
+        """Turns the X server's key repeat on: a held key repeats after
+        delay_ms, per_second times a second."""
+        need("xset")
+        self._x("xset", "r", "on")
+        self._x("xset", "r", "rate", str(delay_ms), str(per_second))
+        if not re.search(r"auto repeat:\s+on", self._x("xset", "q")):
+            fail("the X server's key repeat did not turn on")
+
+    def cpu_seconds(self):
+        """The processor time the program has used so far, user and system."""
+        try:
+            fields = Path(f"/proc/{self.pid}/stat").read_text().rsplit(")", 1)[1].split()
+        except (OSError, IndexError, TypeError):
+            fail("the program is no longer running")
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
     def type(self, text):
         self._x("xdotool", "type", "--delay", "20", text)
 
