@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -25,6 +26,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -113,6 +115,8 @@ private slots:
     void pressReplacesOutputWithoutUndo();
     void outputBoxWrapsAndTakesPlainText();
     void outputBoxDrawsEveryCharacterOnItsOwn();
+    void onlyTheOutputBoxTakesDrops_data();
+    void onlyTheOutputBoxTakesDrops();
 
     void strengthDescribedAfterPress_data();
     void strengthDescribedAfterPress();
@@ -486,6 +490,41 @@ void TestMyForm::outputBoxDrawsEveryCharacterOnItsOwn()
 }
 
 // clang-format off
+void TestMyForm::onlyTheOutputBoxTakesDrops_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("takes");
+
+    QTest::newRow("length box") << "textBox1" << false;
+    QTest::newRow("output box") << "textBox2" << true;
+}
+
+// Text dragged onto the window, as the window system hands it over: the
+// window finds the control under the pointer that takes drops. The length
+// box, enabled for «свое число», takes none, as the platform's edit
+// controls do unless asked; the output box still does.
+void TestMyForm::onlyTheOutputBoxTakesDrops()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, takes);
+
+    act(QStringLiteral("radioButton6"), false);
+    typeLength(QStringLiteral("12"));
+    const QString dropped = QStringLiteral("345");
+    QMimeData data;
+    data.setText(dropped);
+    const auto *control = this->control<QWidget>(qPrintable(target));
+    const QPoint at = control->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form->windowHandle(), &enter);
+    QCOMPARE(enter.isAccepted(), takes);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form->windowHandle(), &drop);
+
+    QCOMPARE(this->control<QLineEdit>("textBox1")->text(), QStringLiteral("12"));
+    QCOMPARE(output()->toPlainText(), takes ? dropped : QString());
+}
+
 void TestMyForm::strengthDescribedAfterPress_data()
 {
     QTest::addColumn<QStringList>("steps");
