@@ -518,6 +518,27 @@ class Session:
         self.hover(control, end)
         self._x("xdotool", "mouseup", "1")
 
+    def drag_and_drop(self, source, start, target, end, while_over=None):
+        """Drags with the left button from a spot of one control and drops
+        on a spot of another: the pointer moves off in steps, past Qt's drag
+        distance, then onto the target and a little on, so that the target
+        sees the drag move over it. while_over, if given, runs just before
+        the button is let go."""
+        self.hover(source, start)
+        self._x("xdotool", "mousedown", "1")
+        try:
+            for step_x in (5, 10, 20, 40):
+                self._x("xdotool", "mousemove_relative", "--", str(step_x), "0")
+                time.sleep(0.05)
+            self.hover(target, end)
+            time.sleep(0.2)
+            self._x("xdotool", "mousemove_relative", "--", "3", "0")
+            time.sleep(0.2)
+            if while_over:
+                while_over()
+        finally:
+            self._x("xdotool", "mouseup", "1")
+
     def context_menu(self, control, key):
         """Opens a control's context menu with the right button and picks an
         entry by its accelerator key."""
