@@ -771,7 +771,8 @@ void TestMyForm::arrowKeysWalkThePresetRowAndWrap_data()
 // From a checked preset, an arrow key focuses and selects its neighbour in
 // the row, and the neighbour's rule runs: a preset writes its length into
 // the disabled length box, «свое число» enables the box at 0. An empty
-// length stands for «свое число».
+// length stands for «свое число». Tab and Shift+Tab then pass the row as one
+// stop.
 void TestMyForm::arrowKeysWalkThePresetRowAndWrap()
 {
     QFETCH(QString, from);
@@ -797,6 +798,12 @@ void TestMyForm::arrowKeysWalkThePresetRowAndWrap()
         expected.lengthText = length;
     }
     QCOMPARE(state(), expected);
+
+    // The row is still one stop, now entered at the selected button.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("checkBox2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), selected);
 }
 
 void TestMyForm::geometryFollowsFont_data()
