@@ -30,8 +30,8 @@ int stepAlongRow(int key)
 void RadioButton::keyPressEvent(QKeyEvent *event)
 {
     const int step = stepAlongRow(event->key());
-    const QList<QRadioButton *> row = rowInVisualOrder();
-    if (step == 0 || row.size() < 2) {
+    const QList<QRadioButton *> row = step != 0 ? rowInVisualOrder() : QList<QRadioButton *>();
+    if (row.size() < 2) {
         QRadioButton::keyPressEvent(event);
         return;
     }
