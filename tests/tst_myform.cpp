@@ -668,7 +668,8 @@ void TestMyForm::heldKeyPressesFocusedButtonOnce_data()
 }
 
 // A held key comes as its press, then a repeated release and press for
-// every repeat of the key, then its release: one press of the button.
+// every repeat of the key, then its release: one press of the button, and
+// one more at the key's next press.
 void TestMyForm::heldKeyPressesFocusedButtonOnce()
 {
     QFETCH(int, key);
@@ -690,6 +691,11 @@ void TestMyForm::heldKeyPressesFocusedButtonOnce()
     send(QEvent::KeyRelease, false);
     QCOMPARE(presses.count(), 1);
     QVERIFY(!generate->isDown());
+
+    // The next press of the key presses again.
+    send(QEvent::KeyPress, false);
+    send(QEvent::KeyRelease, false);
+    QCOMPARE(presses.count(), 2);
 }
 
 // clang-format off
