@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -25,6 +26,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -113,6 +115,8 @@ private slots:
     void pressReplacesOutputWithoutUndo();
     void outputBoxWrapsAndTakesPlainText();
     void outputBoxDrawsEveryCharacterOnItsOwn();
+    void onlyTheOutputBoxTakesDrops_data();
+    void onlyTheOutputBoxTakesDrops();
 
     void strengthDescribedAfterPress_data();
     void strengthDescribedAfterPress();
@@ -122,8 +126,12 @@ private slots:
     void firstFocusAndTabOrder();
     void keyPressesFocusedButton_data();
     void keyPressesFocusedButton();
+    void heldKeyPressesFocusedButtonOnce_data();
+    void heldKeyPressesFocusedButtonOnce();
     void arrowOntoRadioButtonSelectsIt_data();
     void arrowOntoRadioButtonSelectsIt();
+    void arrowKeysWalkThePresetRowAndWrap_data();
+    void arrowKeysWalkThePresetRowAndWrap();
     void geometryFollowsFont_data();
     void geometryFollowsFont();
     void resizingMovesNoControl();
@@ -482,6 +490,41 @@ void TestMyForm::outputBoxDrawsEveryCharacterOnItsOwn()
 }
 
 // clang-format off
+void TestMyForm::onlyTheOutputBoxTakesDrops_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("takes");
+
+    QTest::newRow("length box") << "textBox1" << false;
+    QTest::newRow("output box") << "textBox2" << true;
+}
+
+// Text dragged onto the window, as the window system hands it over: the
+// window finds the control under the pointer that takes drops. The length
+// box, enabled for «свое число», takes none, as the platform's edit
+// controls do unless asked; the output box still does.
+void TestMyForm::onlyTheOutputBoxTakesDrops()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, takes);
+
+    act(QStringLiteral("radioButton6"), false);
+    typeLength(QStringLiteral("12"));
+    const QString dropped = QStringLiteral("345");
+    QMimeData data;
+    data.setText(dropped);
+    const auto *control = this->control<QWidget>(qPrintable(target));
+    const QPoint at = control->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form->windowHandle(), &enter);
+    QCOMPARE(enter.isAccepted(), takes);
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form->windowHandle(), &drop);
+
+    QCOMPARE(this->control<QLineEdit>("textBox1")->text(), QStringLiteral("12"));
+    QCOMPARE(output()->toPlainText(), takes ? dropped : QString());
+}
+
 void TestMyForm::strengthDescribedAfterPress_data()
 {
     QTest::addColumn<QStringList>("steps");
@@ -619,6 +662,42 @@ void TestMyForm::keyPressesFocusedButton()
     QCOMPARE(output()->toPlainText().size(), 16);
 }
 
+void TestMyForm::heldKeyPressesFocusedButtonOnce_data()
+{
+    keyPressesFocusedButton_data();
+}
+
+// A held key comes as its press, then a repeated release and press for
+// every repeat of the key, then its release: one press of the button, and
+// one more at the key's next press.
+void TestMyForm::heldKeyPressesFocusedButtonOnce()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    auto *generate = control<QPushButton>("button1");
+    generate->setFocus();
+    const QSignalSpy presses(generate, &QPushButton::clicked);
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    const auto send = [&](QEvent::Type type, bool repeated) {
+        QKeyEvent event(type, key, modifiers, text, repeated);
+        QApplication::sendEvent(generate, &event);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < 25; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+    QCOMPARE(presses.count(), 1);
+    QVERIFY(!generate->isDown());
+
+    // The next press of the key presses again.
+    send(QEvent::KeyPress, false);
+    send(QEvent::KeyRelease, false);
+    QCOMPARE(presses.count(), 2);
+}
+
 // clang-format off
 void TestMyForm::arrowOntoRadioButtonSelectsIt_data()
 {
@@ -662,6 +741,75 @@ void TestMyForm::arrowOntoRadioButtonSelectsIt()
     QCOMPARE(QApplication::focusWidget()->objectName(), selected);
     QVERIFY(control<QRadioButton>(qPrintable(selected))->isChecked());
     QCOMPARE(state(), expected);
+}
+
+// clang-format off
+void TestMyForm::arrowKeysWalkThePresetRowAndWrap_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("length");
+
+    const Qt::KeyboardModifiers none;
+    // The row reads 4, 6, 8, 10, 16, свое число; the first, a middle one and the last.
+    QTest::newRow("Left from 4") << "radioButton1" << int(Qt::Key_Left) << none << "radioButton6" << "";
+    QTest::newRow("Up from 4") << "radioButton1" << int(Qt::Key_Up) << none << "radioButton6" << "";
+    QTest::newRow("Right from 4") << "radioButton1" << int(Qt::Key_Right) << none << "radioButton2" << "6";
+    QTest::newRow("Down from 4") << "radioButton1" << int(Qt::Key_Down) << none << "radioButton2" << "6";
+    QTest::newRow("Left from 8") << "radioButton3" << int(Qt::Key_Left) << none << "radioButton2" << "6";
+    QTest::newRow("Up from 8") << "radioButton3" << int(Qt::Key_Up) << none << "radioButton2" << "6";
+    QTest::newRow("Right from 8") << "radioButton3" << int(Qt::Key_Right) << none << "radioButton4" << "10";
+    QTest::newRow("Down from 8") << "radioButton3" << int(Qt::Key_Down) << none << "radioButton4" << "10";
+    QTest::newRow("Left from свое число") << "radioButton6" << int(Qt::Key_Left) << none << "radioButton5" << "16";
+    QTest::newRow("Up from свое число") << "radioButton6" << int(Qt::Key_Up) << none << "radioButton5" << "16";
+    QTest::newRow("Right from свое число") << "radioButton6" << int(Qt::Key_Right) << none << "radioButton1" << "4";
+    QTest::newRow("Down from свое число") << "radioButton6" << int(Qt::Key_Down) << none << "radioButton1" << "4";
+    // The keypad's arrows, with Num Lock off.
+    const Qt::KeyboardModifiers keypad(Qt::KeypadModifier);
+    QTest::newRow("keypad Up from 4") << "radioButton1" << int(Qt::Key_Up) << keypad << "radioButton6" << "";
+    QTest::newRow("keypad Down from свое число") << "radioButton6" << int(Qt::Key_Down) << keypad << "radioButton1"
+                                                 << "4";
+}
+// clang-format on
+
+// From a checked preset, an arrow key focuses and selects its neighbour in
+// the row, and the neighbour's rule runs: a preset writes its length into
+// the disabled length box, «свое число» enables the box at 0. An empty
+// length stands for «свое число». Tab and Shift+Tab then pass the row as one
+// stop.
+void TestMyForm::arrowKeysWalkThePresetRowAndWrap()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, selected);
+    QFETCH(QString, length);
+
+    act(from, false);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    control<QRadioButton>(qPrintable(from))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+
+    QCOMPARE(QApplication::focusWidget()->objectName(), selected);
+    for (const auto *preset : form->findChildren<QRadioButton *>())
+        QCOMPARE(preset->isChecked(), preset->objectName() == selected);
+    OptionState expected;
+    if (length.isEmpty()) {
+        expected.lengthEnabled = true;
+    } else {
+        expected.size = length.toInt();
+        expected.lengthText = length;
+    }
+    QCOMPARE(state(), expected);
+
+    // The row is still one stop, now entered at the selected button.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("checkBox2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), selected);
 }
 
 void TestMyForm::geometryFollowsFont_data()

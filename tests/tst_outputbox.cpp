@@ -65,6 +65,8 @@ private slots:
     void typingStopsAtTheLimit();
     void pressAfterBigPasteWritesItsLength_data();
     void pressAfterBigPasteWritesItsLength();
+    void keysTypeWhatQtTypesAndNoMoreAtTheLimit_data();
+    void keysTypeWhatQtTypesAndNoMoreAtTheLimit();
 
 private:
     template <typename T>
@@ -75,6 +77,7 @@ private:
 
     QPlainTextEdit *output() const { return control<QPlainTextEdit>("textBox2"); }
     void pressWithLength(int length);
+    void sendKey(QWidget *box) const;
     void pasteByKeys(const QString &text);
     void checkEditControlBreaks() const;
 
@@ -318,6 +321,81 @@ void TestOutputBox::pressAfterBigPasteWritesItsLength()
     pressWithLength(length);
     QCOMPARE(output()->toPlainText().size(), length);
     QCOMPARE(testing::sizeSim(*form), length);
+}
+
+// clang-format off
+void TestOutputBox::keysTypeWhatQtTypesAndNoMoreAtTheLimit_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("types"); // in Qt's own text box
+
+    const Qt::KeyboardModifiers keypad(Qt::KeypadModifier);
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+    const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
+    const Qt::KeyboardModifiers alt(Qt::AltModifier);
+    // Qt leaves out Ctrl and Ctrl+Shift only as they come: with the keypad's
+    // modifier, a keypad key types.
+    QTest::newRow("KP_Divide") << int(Qt::Key_Slash) << keypad << "/" << true;
+    QTest::newRow("Ctrl+KP_Divide") << int(Qt::Key_Slash) << (ctrl | keypad) << "/" << true;
+    QTest::newRow("Ctrl+KP_Multiply") << int(Qt::Key_Asterisk) << (ctrl | keypad) << "*" << true;
+    QTest::newRow("Ctrl+KP_Subtract") << int(Qt::Key_Minus) << (ctrl | keypad) << "-" << true;
+    QTest::newRow("Ctrl+KP_1") << int(Qt::Key_1) << (ctrl | keypad) << "1" << true;
+    QTest::newRow("Ctrl+KP_Decimal") << int(Qt::Key_Period) << (ctrl | keypad) << "." << true;
+    QTest::newRow("Ctrl+Shift+KP_Add") << int(Qt::Key_Plus) << (ctrl | shift | keypad) << "+" << true;
+    QTest::newRow("Shift+KP_Divide") << int(Qt::Key_Slash) << (shift | keypad) << "/" << true;
+    QTest::newRow("Alt+KP_Multiply") << int(Qt::Key_Asterisk) << (alt | keypad) << "*" << true;
+    QTest::newRow("Ctrl+Alt+KP_Subtract") << int(Qt::Key_Minus) << (ctrl | alt | keypad) << "-" << true;
+    QTest::newRow("Ctrl+slash") << int(Qt::Key_Slash) << ctrl << "/" << false;
+    QTest::newRow("Ctrl+Shift+A") << int(Qt::Key_A) << (ctrl | shift) << "A" << false;
+    QTest::newRow("AltGr as Ctrl+Alt+a") << int(Qt::Key_A) << (ctrl | alt) << "a" << true;
+    QTest::newRow("Meta+a") << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::MetaModifier) << "a" << true;
+    QTest::newRow("Ctrl+Shift+zero-width joiner") << int(Qt::Key_unknown) << (ctrl | shift) << "\u200D" << true;
+    QTest::newRow("a face outside the BMP") << int(Qt::Key_unknown) << Qt::KeyboardModifiers() << "\U0001F600"
+                                            << true;
+    QTest::newRow("half of it") << int(Qt::Key_unknown) << Qt::KeyboardModifiers() << QString(QChar(0xD83D)) << false;
+    // Return and Enter break the line alone or with Shift; with Ctrl or Alt
+    // they type nothing.
+    QTest::newRow("KP_Enter") << int(Qt::Key_Enter) << keypad << "\r" << true;
+    QTest::newRow("Shift+KP_Enter") << int(Qt::Key_Enter) << (shift | keypad) << "\r" << true;
+    QTest::newRow("Ctrl+KP_Enter") << int(Qt::Key_Enter) << (ctrl | keypad) << "\r" << false;
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << shift << "\r" << true;
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << ctrl << "\r" << false;
+    QTest::newRow("Alt+Return") << int(Qt::Key_Return) << alt << "\r" << false;
+}
+// clang-format on
+
+void TestOutputBox::sendKey(QWidget *box) const
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(box, &event);
+}
+
+// With room, a key types into the box what it types into Qt's own text box;
+// into a full box, or one holding a longer password, it types nothing.
+void TestOutputBox::keysTypeWhatQtTypesAndNoMoreAtTheLimit()
+{
+    QFETCH(bool, types);
+
+    const QString start(100, u'x');
+    QPlainTextEdit plain(start);
+    plain.moveCursor(QTextCursor::End);
+    sendKey(&plain);
+    const QString typed = plain.toPlainText().mid(start.size());
+    QCOMPARE(!typed.isEmpty(), types);
+
+    for (const int length : {100, inputLimit, 1'000'000}) {
+        pressWithLength(length);
+        const QString before = output()->toPlainText();
+        sendKey(output());
+        const QString expected = length < inputLimit ? before + typed : before;
+        QVERIFY2(output()->toPlainText() == expected,
+                 qPrintable(QStringLiteral("%1 characters became %2").arg(length).arg(output()->toPlainText().size())));
+    }
 }
 
 } // namespace quillmark

@@ -522,6 +522,27 @@ class Session:
         self.hover(control, end)
         self._x("xdotool", "mouseup", "1")
 
+    def drag_and_drop(self, source, start, target, end, while_over=None):
+        """Drags with the left button from a spot of one control and drops
+        on a spot of another: the pointer moves off in steps, past Qt's drag
+        distance, then onto the target and a little on, so that the target
+        sees the drag move over it. while_over, if given, runs just before
+        the button is let go."""
+        self.hover(source, start)
+        self._x("xdotool", "mousedown", "1")
+        try:
+            for step_x in (5, 10, 20, 40):
+                self._x("xdotool", "mousemove_relative", "--", str(step_x), "0")
+                time.sleep(0.05)
+            self.hover(target, end)
+            time.sleep(0.2)
+            self._x("xdotool", "mousemove_relative", "--", "3", "0")
+            time.sleep(0.2)
+            if while_over:
+                while_over()
+        finally:
+            self._x("xdotool", "mouseup", "1")
+
     def context_menu(self, control, key):
         """Opens a control's context menu with the right button and picks an
         entry by its accelerator key."""
@@ -547,6 +568,32 @@ class Session:
         """Presses keys (xdotool names, e.g. "ctrl+a", "Return", "KP_Enter")
         in the window that has the focus."""
         self._x("xdotool", "key", *keys)
+
+    def hold(self, key, seconds):
+        """Holds a key down for seconds, then lets it go; the X server
+        repeats it meanwhile as key_repeat set."""
+        self._x("xdotool", "keydown", key)
+        try:
+            time.sleep(seconds)
+        finally:
+            self._x("xdotool", "keyup", key)
+
+    def key_repeat(self, delay_ms, per_second):
+        """Turns the X server's key repeat on: a held key repeats after
+        delay_ms, per_second times a second."""
+        need("xset")
+        self._x("xset", "r", "on")
+        self._x("xset", "r", "rate", str(delay_ms), str(per_second))
+        if not re.search(r"auto repeat:\s+on", self._x("xset", "q")):
+            fail("the X server's key repeat did not turn on")
+
+    def cpu_seconds(self):
+        """The processor time the program has used so far, user and system."""
+        try:
+            fields = Path(f"/proc/{self.pid}/stat").read_text().rsplit(")", 1)[1].split()
+        except (OSError, IndexError, TypeError):
+            fail("the program is no longer running")
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
     def type(self, text):
         self._x("xdotool", "type", "--delay", "20", text)

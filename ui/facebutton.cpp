@@ -1,5 +1,6 @@
 #include "ui/facebutton.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -27,6 +28,16 @@ void FaceButton::paintEvent(QPaintEvent *)
         focus.backgroundColor = face;
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
+}
+
+void FaceButton::keyPressEvent(QKeyEvent *event)
+{
+    const bool pressKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (pressKey && event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 } // namespace quillmark

@@ -131,6 +131,9 @@ void MyForm::setBehaviour()
 {
     textBox1->setCursor(Qt::ArrowCursor);
     textBox1->setEnabled(false);
+    // Dragged text does not land in the length box, as in the platform's
+    // edit controls unless they ask for it.
+    textBox1->setAcceptDrops(false);
     button1->setCursor(Qt::PointingHandCursor);
     // Return and keypad Enter press the focused button, as Space does.
     button1->setAutoDefault(true);

@@ -52,21 +52,28 @@ void readLeftToRight(QPlainTextEdit *box)
 }
 
 // The text a key types into the box, or nothing for keys that move the
-// cursor, delete or run shortcuts; the same keys as Qt's text control
-// inserts for. Return and Enter type a line break, one character.
+// cursor, delete or run shortcuts: Qt's text control's own test, on the
+// modifiers as the event has them (the keypad's among them), so that the cap
+// and Qt agree on every key. Return and Enter type a line break, one
+// character, alone or with Shift.
 QString typedText(const QKeyEvent &event)
 {
-    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+    if (event.matches(QKeySequence::InsertParagraphSeparator) || event.matches(QKeySequence::InsertLineSeparator))
         return QStringLiteral("\n");
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
-        return {};
     const QString text = event.text();
     if (text.isEmpty())
         return {};
     const QChar first = text.front();
-    const bool types = first.isPrint() || first == u'\t' || first.isHighSurrogate()
-        || first.category() == QChar::Other_Format || first.category() == QChar::Other_PrivateUse;
+    // Joiners and direction marks are typed with Ctrl+Shift on some systems.
+    if (first.category() == QChar::Other_Format)
+        return text;
+    // Ctrl and Ctrl+Shift run shortcuts; Ctrl+Alt is AltGr and types.
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return {};
+    const bool wholeSurrogatePair = first.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate();
+    const bool types =
+        first.isPrint() || first.category() == QChar::Other_PrivateUse || wholeSurrogatePair || first == u'\t';
     return types ? text : QString();
 }
 

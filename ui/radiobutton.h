@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QList>
 #include <QRadioButton>
 
 namespace quillmark {
 
-// A radio button that an arrow key selects as it moves the focus onto it,
-// as the platform's radio buttons are; Qt only moves the focus when no
-// button of the group is checked yet. Entry by Tab still only focuses.
+// A radio button of a row of auto-exclusive siblings that the arrow keys
+// walk as the platform's radio groups are walked: Left and Up go to the
+// previous button of the row in its visual order, Right and Down to the
+// next, wrapping at both ends, and the button gone to is selected. Qt moves
+// by geometry instead, stopping at the row's ends and finding nothing above
+// or below. Entry by Tab still only focuses.
 class RadioButton : public QRadioButton
 {
     Q_OBJECT
@@ -16,6 +20,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QList<QRadioButton *> rowInVisualOrder() const;
 };
 
 } // namespace quillmark

@@ -3,7 +3,8 @@
 events, reading where the focus is and what is checked from the window's
 accessibility bridge: the first focus is on «Сгенерировать»; Tab or
 Shift+Tab enters the length buttons and only focuses one; an arrow key then
-selects the button it moves to; Return and keypad Enter press the focused
+selects the button it moves to, Up and Down as Left and Right, wrapping at
+the row's ends; Return and keypad Enter press the focused
 «Сгенерировать». Resting the pointer on the output box shows no tool tip
 before a press, and after one a tool tip with the strength of the press's
 options.
@@ -25,10 +26,12 @@ NO_TIP_SECONDS = 1.5
 # Keys from the first focus into the length buttons, the button they land
 # on, the arrow key, the button it selects. The length buttons are one stop,
 # entered at the first of them in the direction of travel: the last created
-# going forwards, the first going backwards.
+# going forwards, the first going backwards. From the last, Down wraps to
+# the first.
 ENTRIES = [
     (["Tab"] * 4, "radioButton6", "Left", "radioButton5"),
     (["shift+Tab"], "radioButton1", "Right", "radioButton2"),
+    (["Tab"] * 4, "radioButton6", "Down", "radioButton1"),
 ]
 
 
