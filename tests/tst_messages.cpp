@@ -4,6 +4,7 @@
 #include "ui/handlerguard.h"
 #include "ui/messages.h"
 
+#include <QLocale>
 #include <QTest>
 #include <QWidget>
 
@@ -18,7 +19,8 @@ Q_DECLARE_METATYPE(std::function<void()>)
 
 namespace {
 
-// The limit as a Russian reader writes it, with no-break spaces between groups.
+// The limit as a Russian reader writes it, with no-break spaces between
+// groups: the test runs under ru_RU.
 const QString lengthHint =
     QStringLiteral("Введите количество символов целым числом не больше 1\u00a0000\u00a0000, например 12.");
 
@@ -41,11 +43,17 @@ public:
     static void initMain() { quillmark::testing::preferOffscreenPlatform(); }
 
 private slots:
+    void initTestCase();
     void failureMessage_data();
     void failureMessage();
     void guardShowsEachFailure_data();
     void guardShowsEachFailure();
 };
+
+void TestMessages::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+}
 
 // clang-format off
 void TestMessages::failureMessage_data()

@@ -26,12 +26,13 @@ QString quoted(const QString &text)
 }
 
 // Zero and negative lengths are accepted and make an empty password, so the
-// hint names only the upper limit.
+// hint names only the upper limit, written as the length box reads it under
+// the same regional settings.
 QString withLengthHint(const QString &problem)
 {
     return problem + u'\n'
         + QStringLiteral("Введите количество символов целым числом не больше %1, например 12.")
-              .arg(QLocale(QLocale::Russian).toString(maxPasswordLength));
+              .arg(lengthText(maxPasswordLength, QLocale()));
 }
 
 QString iconDefectText(IconDefect defect)
