@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cerrno>
 #include <functional>
 #include <stdexcept>
 
@@ -46,6 +47,8 @@ private slots:
     void initTestCase();
     void failureMessage_data();
     void failureMessage();
+    void systemErrorByItsCode_data();
+    void systemErrorByItsCode();
     void guardShowsEachFailure_data();
     void guardShowsEachFailure();
 };
@@ -72,10 +75,6 @@ void TestMessages::failureMessage_data()
     QTest::newRow("above the limit") << GenerationFailure::LengthAboveLimit << "1000001"
                                      << QStringLiteral("Длина пароля «1000001» больше наибольшей допустимой.\n")
                                             + lengthHint;
-    QTest::newRow("no system randomness")
-        << GenerationFailure::NoSystemRandomness << "Input/output error"
-        << QStringLiteral("Не удалось получить случайные данные от операционной системы (Input/output error). "
-                          "Пароль не создан; попробуйте ещё раз.");
 
     // The quoted text as typed: up to forty characters whole, beyond that its
     // first forty and an ellipsis.
@@ -103,6 +102,27 @@ void TestMessages::failureMessage()
     QFETCH(QString, expected);
 
     QCOMPARE(quillmark::failureMessage(GenerationError(kind, detail)), expected);
+}
+
+void TestMessages::systemErrorByItsCode_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+
+    // Named as in every language, not by the system's English description.
+    QTest::newRow("known code") << EIO << "системная ошибка EIO";
+    QTest::newRow("code without a name") << 4242 << "системная ошибка 4242";
+}
+
+void TestMessages::systemErrorByItsCode()
+{
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+
+    QCOMPARE(quillmark::failureMessage(GenerationError(quillmark::RandomnessFault::SystemError, code)),
+             QStringLiteral("Не удалось получить случайные данные от операционной системы (%1). "
+                            "Пароль не создан; попробуйте ещё раз.")
+                 .arg(reason));
 }
 
 void TestMessages::guardShowsEachFailure_data()

@@ -35,6 +35,38 @@ QString withLengthHint(const QString &problem)
               .arg(lengthText(maxPasswordLength, QLocale()));
 }
 
+// An error code by its symbolic name where the C library knows one
+// ("EIO"), which is the same in every language; else by its number.
+QString errorCodeName(int code)
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+    if (const char *name = strerrorname_np(code))
+        return QString::fromLatin1(name);
+#endif
+    return QString::number(code);
+}
+
+QString randomnessFaultText(const GenerationError &failure)
+{
+    switch (failure.randomnessFault()) {
+    case RandomnessFault::NotSupported:
+        return QStringLiteral("система не поддерживает запрос случайных данных");
+    case RandomnessFault::Interrupted:
+        return QStringLiteral("запрос раз за разом прерывали сигналы");
+    case RandomnessFault::NotReady:
+        return QStringLiteral("генератор случайных чисел системы ещё не готов");
+    case RandomnessFault::BadRequest:
+        return QStringLiteral("система отвергла запрос как неверный");
+    case RandomnessFault::Forbidden:
+        return QStringLiteral("запрос запрещён правилами безопасности системы");
+    case RandomnessFault::NoBytes:
+        return QStringLiteral("система не вернула ни одного байта");
+    case RandomnessFault::SystemError:
+        break;
+    }
+    return QStringLiteral("системная ошибка %1").arg(errorCodeName(failure.systemCode()));
+}
+
 QString iconDefectText(IconDefect defect)
 {
     switch (defect) {
@@ -99,7 +131,7 @@ QString failureMessage(const GenerationError &failure)
     case GenerationFailure::NoSystemRandomness:
         return QStringLiteral("Не удалось получить случайные данные от операционной системы (%1). "
                               "Пароль не создан; попробуйте ещё раз.")
-            .arg(failure.detail());
+            .arg(randomnessFaultText(failure));
     }
     return unknownFailureMessage();
 }
