@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QTextBoundaryFinder>
 
 #include <cstring>
 
@@ -18,11 +20,66 @@ namespace {
 // A pasted text can be millions of characters; the dialog quotes its start.
 constexpr qsizetype quotedTextLimit = 40;
 
-QString quoted(const QString &text)
+// How much of the text the quote keeps: all of it within the limit, else up
+// to the last whole character that fits, so that a surrogate pair stays
+// whole and a letter keeps its combining marks. A single character longer
+// than the limit is cut between code points.
+qsizetype quotedLength(const QString &text)
 {
     if (text.size() <= quotedTextLimit)
-        return QStringLiteral("«%1»").arg(text);
-    return QStringLiteral("«%1…»").arg(text.left(quotedTextLimit));
+        return text.size();
+    // Whether a character ends at the limit depends on the code point after
+    // it, two units at most.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text.first(quotedTextLimit + 2));
+    characters.setPosition(quotedTextLimit);
+    if (characters.isAtBoundary())
+        return quotedTextLimit;
+    if (const qsizetype start = characters.toPreviousBoundary(); start > 0)
+        return start;
+    const bool pairAtLimit = text[quotedTextLimit - 1].isHighSurrogate() && text[quotedTextLimit].isLowSurrogate();
+    return pairAtLimit ? quotedTextLimit - 1 : quotedTextLimit;
+}
+
+// The typed text in an isolate of its own (U+2068 … U+2069), so that
+// direction controls in it, a right-to-left override say, act inside the
+// quote only. A pop that would end the isolate early is left out, isolates
+// that the text leaves open are closed, and a line break, which would end
+// the isolate with its paragraph, shows as a space.
+QString isolated(QStringView text)
+{
+    QString inside;
+    inside.reserve(text.size() + 2);
+    inside.append(u'\u2068');
+    qsizetype open = 0;
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            ++open;
+            break;
+        case QChar::DirPDI:
+            if (open == 0)
+                continue;
+            --open;
+            break;
+        case QChar::DirB:
+            inside.append(u' ');
+            continue;
+        default:
+            break;
+        }
+        inside.append(c);
+    }
+    inside.append(QString(open + 1, u'\u2069'));
+    return inside;
+}
+
+QString quoted(const QString &text)
+{
+    const qsizetype kept = quotedLength(text);
+    const QString cut = kept < text.size() ? QStringLiteral("…") : QString();
+    return u'«' + isolated(QStringView(text).first(kept)) + cut + u'»';
 }
 
 // Zero and negative lengths are accepted and make an empty password, so the
