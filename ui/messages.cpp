@@ -30,7 +30,7 @@ qsizetype quotedLength(const QString &text)
         return text.size();
     // Whether a character ends at the limit depends on the code point after
     // it, two units at most.
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text.first(quotedTextLimit + 2));
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text.left(quotedTextLimit + 2));
     characters.setPosition(quotedTextLimit);
     if (characters.isAtBoundary())
         return quotedTextLimit;
