@@ -5,7 +5,8 @@
 // the parser must give what a reference reader of its own, written here
 // independently, gives: the same length, or GenerationError of the same kind
 // with the text as its detail. An accepted length must also lie within the
-// window's range and read back to itself from its plain decimal form.
+// window's range and read back to itself from its plain decimal form and from
+// the form lengthText() writes for the locale.
 
 #include "gen/generationerror.h"
 #include "gen/lengthparser.h"
@@ -28,6 +29,7 @@
 
 using quillmark::GenerationError;
 using quillmark::GenerationFailure;
+using quillmark::lengthText;
 using quillmark::parseLength;
 
 namespace {
@@ -262,14 +264,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         broken(locale, text,
                "returned " + std::to_string(length) + ", above the upper bound " + std::to_string(longestLength));
 
-    const QString plain = QString::number(length);
-    const Outcome again = parsed(plain, locale);
-    if (!again.accepted)
-        broken(locale, text,
-               "returned " + std::to_string(length) + ", but its plain form \"" + shown(plain) + "\" is rejected");
-    if (again.length != length)
-        broken(locale, text,
-               "returned " + std::to_string(length) + ", but its plain form \"" + shown(plain) + "\" reads as "
-                   + std::to_string(again.length));
+    for (const auto &[form, written] :
+         {std::pair("plain form", QString::number(length)), std::pair("regional form", lengthText(length, locale))}) {
+        const Outcome again = parsed(written, locale);
+        const std::string said = "returned " + std::to_string(length) + ", but its " + form + " \"" + shown(written);
+        if (!again.accepted)
+            broken(locale, text, said + "\" is rejected");
+        if (again.length != length)
+            broken(locale, text, said + "\" reads as " + std::to_string(again.length));
+    }
     return 0;
 }
