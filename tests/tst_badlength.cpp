@@ -139,25 +139,21 @@ void TestBadLength::lengthFollowsRegionalSettings()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
+// clang-format off
 void TestBadLength::limitInTheHintTypesBack_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("C") << "C"
-                       << "1000000";
-    QTest::newRow("en_US") << "en_US"
-                           << "1,000,000";
-    QTest::newRow("ru_RU") << "ru_RU"
-                           << "1\u00a0000\u00a0000";
-    QTest::newRow("de_DE") << "de_DE"
-                           << "1.000.000";
-    QTest::newRow("fr_FR") << "fr_FR"
-                           << "1\u202f000\u202f000";
+    QTest::newRow("C") << "C" << "1000000";
+    QTest::newRow("en_US") << "en_US" << "1,000,000";
+    QTest::newRow("ru_RU") << "ru_RU" << "1\u00a0000\u00a0000";
+    QTest::newRow("de_DE") << "de_DE" << "1.000.000";
+    QTest::newRow("fr_FR") << "fr_FR" << "1\u202f000\u202f000";
     // Its own digits are not read back, so the limit is written in ASCII ones.
-    QTest::newRow("ar_EG") << "ar_EG"
-                           << "1000000";
+    QTest::newRow("ar_EG") << "ar_EG" << "1000000";
 }
+// clang-format on
 
 // The hint's limit, typed back into the box exactly as the dialog wrote it,
 // makes a password of that length.
