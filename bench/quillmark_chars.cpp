@@ -37,7 +37,7 @@ int main(int argc, char **argv)
             return 1;
         }
     } catch (const quillmark::GenerationError &error) {
-        std::fprintf(stderr, "%s: %s (%s)\n", argv[0], error.what(), error.detail().toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: %s (system code %d)\n", argv[0], error.what(), error.systemCode());
         return 1;
     }
     return 0;

@@ -5,7 +5,8 @@
 // the parser must give what a reference reader of its own, written here
 // independently, gives: the same length, or GenerationError of the same kind
 // with the text as its detail. An accepted length must also lie within the
-// window's range and read back to itself from its plain decimal form.
+// window's range and read back to itself from its plain decimal form and from
+// the form lengthText() writes for the locale.
 
 #include "gen/generationerror.h"
 #include "gen/lengthparser.h"
@@ -24,9 +25,11 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 using quillmark::GenerationError;
 using quillmark::GenerationFailure;
+using quillmark::lengthText;
 using quillmark::parseLength;
 
 namespace {
@@ -35,14 +38,23 @@ namespace {
 constexpr qint32 longestLength = 1'000'000;
 static_assert(std::is_same_v<decltype(parseLength(QString(), QLocale())), qint32>);
 
-const std::array<QLocale, 5> &locales()
+// The index of each is the first byte of an input (fuzz/make_corpus.sh).
+// The last four write their signs their own way: a Unicode minus, direction
+// marks, both.
+constexpr std::size_t localeCount = 9;
+
+const std::array<QLocale, localeCount> &locales()
 {
-    static const std::array<QLocale, 5> table{
+    static const std::array<QLocale, localeCount> table{
         QLocale::c(),
         QLocale(QStringLiteral("en_US")),
         QLocale(QStringLiteral("ru_RU")),
         QLocale(QStringLiteral("de_DE")),
         QLocale(QStringLiteral("fr_FR")),
+        QLocale(QStringLiteral("sv_SE")),
+        QLocale(QStringLiteral("he_IL")),
+        QLocale(QStringLiteral("ar_EG")),
+        QLocale(QStringLiteral("fa_IR")),
     };
     return table;
 }
@@ -78,7 +90,6 @@ class ReferenceReader
 public:
     explicit ReferenceReader(const QLocale &locale)
         : m_number(pattern(locale))
-        , m_negativeSign(locale.negativeSign())
     {
         m_number.optimize();
     }
@@ -106,7 +117,7 @@ public:
         for (qint64 i = 0; i < shift && magnitude != 0 && magnitude != beyond32Bits; ++i)
             magnitude = saturated(magnitude * 10);
 
-        const qint64 value = match.capturedView(QStringLiteral("sign")) == m_negativeSign ? -magnitude : magnitude;
+        const qint64 value = match.capturedView(QStringLiteral("minus")).isEmpty() ? magnitude : -magnitude;
         if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
             return rejectedWith(GenerationFailure::LengthOutside32Bits);
         if (value > longestLength)
@@ -123,30 +134,50 @@ private:
 
     static qint64 saturated(qint64 magnitude) { return std::min(magnitude, beyond32Bits); }
 
+    // A sign as the grammar allows it before the number (name "minus") or in
+    // the exponent ("exponentMinus"): the locale's own spelling less its
+    // direction marks, and where that spelling is not plain ASCII, the ASCII
+    // sign too, with any run of marks on either side.
+    static QString sign(const QLocale &locale, const QString &minusName)
+    {
+        static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{061C}]"));
+        const bool ownSigns = locale.negativeSign() != u"-" || locale.positiveSign() != u"+";
+        const auto spellings = [ownSigns](QString regional, const QString &ascii) {
+            regional.remove(marks);
+            QString alternatives = QRegularExpression::escape(regional);
+            if (ownSigns)
+                alternatives += u'|' + QRegularExpression::escape(ascii);
+            return alternatives;
+        };
+        const QString aroundSign = ownSigns ? QStringLiteral("[\\x{200E}\\x{200F}\\x{061C}]*") : QString();
+        return QStringLiteral("(?:%1(?:(?<%2>%3)|(?:%4))%1)")
+            .arg(aroundSign, minusName, spellings(locale.negativeSign(), QStringLiteral("-")),
+                 spellings(locale.positiveSign(), QStringLiteral("+")));
+    }
+
     static QString pattern(const QLocale &locale)
     {
         const auto literal = [](const QString &token) { return QRegularExpression::escape(token); };
         const QString group = locale.groupSeparator();
-        const bool spaceGroups = group == QStringView(u"\u00A0") || group == QStringView(u"\u202F");
-        const QString groupClass = literal(group) + (spaceGroups ? QStringLiteral(" ") : QString());
-        const QString sign =
-            QStringLiteral("(?:%1|%2)").arg(literal(locale.negativeSign()), literal(locale.positiveSign()));
+        const bool spaceGroups =
+            group == QStringView(u" ") || group == QStringView(u"\u00A0") || group == QStringView(u"\u202F");
+        const QString groupClass = spaceGroups ? QStringLiteral(" \\x{00A0}\\x{202F}") : literal(group);
         const QString blank = QStringLiteral("[ \\t-\\r]");
-        return QStringLiteral("^%1*(?<sign>%2)?(?<integer>(?:[0-9][0-9%3]*)?)(?:%4(?<fraction>[0-9]*))?"
-                              "(?:[eE](?<exponentSign>%2)?(?<exponent>[0-9]+))?%1*$")
-            .arg(blank, sign, groupClass, literal(locale.decimalPoint()));
+        return QStringLiteral("^%1*%2?(?<integer>(?:[0-9][0-9%3]*)?)(?:%4(?<fraction>[0-9]*))?"
+                              "(?:[eE]%5?(?<exponent>[0-9]+))?%1*$")
+            .arg(blank, sign(locale, QStringLiteral("minus")), groupClass, literal(locale.decimalPoint()),
+                 sign(locale, QStringLiteral("exponentMinus")));
     }
 
-    qint64 exponent(const QRegularExpressionMatch &match) const
+    static qint64 exponent(const QRegularExpressionMatch &match)
     {
         qint64 magnitude = 0;
         for (const QChar digit : match.capturedView(QStringLiteral("exponent")))
             magnitude = std::min(magnitude * 10 + (digit.unicode() - u'0'), exponentCap);
-        return match.capturedView(QStringLiteral("exponentSign")) == m_negativeSign ? -magnitude : magnitude;
+        return match.capturedView(QStringLiteral("exponentMinus")).isEmpty() ? magnitude : -magnitude;
     }
 
     QRegularExpression m_number;
-    const QString m_negativeSign;
 };
 
 // Printable ASCII as is, everything else as \uXXXX, so the report shows
@@ -177,12 +208,14 @@ std::string shown(const QString &text)
     std::abort();
 }
 
-const std::array<ReferenceReader, 5> &referenceReaders()
+const std::array<ReferenceReader, localeCount> &referenceReaders()
 {
-    static const std::array<ReferenceReader, 5> table{
-        ReferenceReader(locales()[0]), ReferenceReader(locales()[1]), ReferenceReader(locales()[2]),
-        ReferenceReader(locales()[3]), ReferenceReader(locales()[4]),
-    };
+    static const std::array<ReferenceReader, localeCount> table =
+        []<std::size_t... index>(std::index_sequence<index...>)
+    {
+        return std::array<ReferenceReader, localeCount>{ReferenceReader(locales()[index])...};
+    }
+    (std::make_index_sequence<localeCount>{});
     return table;
 }
 
@@ -231,14 +264,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         broken(locale, text,
                "returned " + std::to_string(length) + ", above the upper bound " + std::to_string(longestLength));
 
-    const QString plain = QString::number(length);
-    const Outcome again = parsed(plain, locale);
-    if (!again.accepted)
-        broken(locale, text,
-               "returned " + std::to_string(length) + ", but its plain form \"" + shown(plain) + "\" is rejected");
-    if (again.length != length)
-        broken(locale, text,
-               "returned " + std::to_string(length) + ", but its plain form \"" + shown(plain) + "\" reads as "
-                   + std::to_string(again.length));
+    for (const auto &[form, written] :
+         {std::pair("plain form", QString::number(length)), std::pair("regional form", lengthText(length, locale))}) {
+        const Outcome again = parsed(written, locale);
+        const std::string said = "returned " + std::to_string(length) + ", but its " + form + " \"" + shown(written);
+        if (!again.accepted)
+            broken(locale, text, said + "\" is rejected");
+        if (again.length != length)
+            broken(locale, text, said + "\" reads as " + std::to_string(again.length));
+    }
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Writes the starting inputs of fuzz_length_parser into corpus/length_parser/:
 # one file per input, its first byte the locale index (0 C, 1 en_US, 2 ru_RU,
-# 3 de_DE, 4 fr_FR), then the text in UTF-8. The rejected texts go in under
+# 3 de_DE, 4 fr_FR, 5 sv_SE, 6 he_IL, 7 ar_EG, 8 fa_IR), then the text in UTF-8. The rejected texts go in under
 # every locale, the accepted ones under the locales whose separators they use.
 set -eu
 cd "$(dirname "$0")"
@@ -9,7 +9,7 @@ out=corpus/length_parser
 rm -rf "$out"
 mkdir -p "$out"
 
-locales="C en_US ru_RU de_DE fr_FR"
+locales="C en_US ru_RU de_DE fr_FR sv_SE he_IL ar_EG fa_IR"
 
 # seed LOCALE_INDEX LOCALE NAME TEXT: TEXT is a printf format, so characters
 # beyond ASCII are spelled as their UTF-8 bytes and stay visible here.
@@ -69,4 +69,22 @@ seed 3 de_DE comma-decimals '7,9'
 seed 4 fr_FR comma-decimals '7,9'
 seed 2 ru_RU no-break-space-groups '1\302\240234'
 seed 4 fr_FR narrow-no-break-space-groups '1\342\200\257234'
+seed 2 ru_RU narrow-no-break-space-groups '1\342\200\257234'
+seed 4 fr_FR no-break-space-groups '1\302\240234'
+seed 5 sv_SE mixed-space-groups '1\342\200\257000\302\240000 000'
+# Signs: the keyboard's ASCII ones in the exponent too, and direction marks
+# (U+200E, U+200F, U+061C) around them, under every locale.
+everywhere ascii-minus '-5'
+everywhere ascii-plus '+5'
+everywhere exponent-plus '1E+06'
+everywhere exponent-minus '1e-0'
+everywhere marks-around-minus '\342\200\216-\342\200\2165'
+everywhere marks-around-exponent-sign '3e\342\200\217+\330\2341'
+everywhere mark-without-sign '\342\200\2165'
+seed 5 sv_SE regional-minus '\342\210\2225'
+seed 6 he_IL regional-minus '\342\200\216-5'
+seed 7 ar_EG regional-minus '\330\234-5'
+seed 8 fa_IR regional-minus '\342\200\216\342\210\2225'
+seed 6 he_IL regional-plus-exponent '1e\342\200\216+6'
+seed 5 sv_SE ascii-and-unicode-minus '-\342\210\2225'
 seed 3 de_DE groups-and-decimals '1.000,75'

@@ -10,6 +10,13 @@ GenerationError::GenerationError(GenerationFailure kind, QString detail)
 {
 }
 
+GenerationError::GenerationError(RandomnessFault fault, int systemCode)
+    : m_kind(GenerationFailure::NoSystemRandomness)
+    , m_fault(fault)
+    , m_systemCode(systemCode)
+{
+}
+
 GenerationFailure GenerationError::kind() const noexcept
 {
     return m_kind;
@@ -18,6 +25,16 @@ GenerationFailure GenerationError::kind() const noexcept
 const QString &GenerationError::detail() const noexcept
 {
     return m_detail;
+}
+
+RandomnessFault GenerationError::randomnessFault() const noexcept
+{
+    return m_fault;
+}
+
+int GenerationError::systemCode() const noexcept
+{
+    return m_systemCode;
 }
 
 const char *GenerationError::what() const noexcept

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -31,9 +32,27 @@ bool isDigit(QChar c)
     return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
 
-bool isNoBreakSpace(const QString &separator)
+// The spaces that group digits: typed as a plain space, written by locales
+// as a no-break space or a narrow one. Each stands for the others.
+constexpr std::array<QStringView, 3> spaceSeparators{u" ", u"\u00A0", u"\u202F"};
+
+bool isSpaceSeparator(const QString &separator)
 {
-    return separator == QStringView(u"\u00A0") || separator == QStringView(u"\u202F");
+    return std::find(spaceSeparators.begin(), spaceSeparators.end(), separator) != spaceSeparators.end();
+}
+
+// Left-to-right, right-to-left and Arabic letter marks: invisible, and what
+// right-to-left locales put around their signs.
+bool isDirectionMark(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\u200E' || u == u'\u200F' || u == u'\u061C';
+}
+
+QString withoutDirectionMarks(QString sign)
+{
+    sign.removeIf(isDirectionMark);
+    return sign;
 }
 
 // The decimal number of a text, as significand digits times a power of ten.
@@ -51,9 +70,10 @@ public:
         : m_text(text)
         , m_decimalPoint(locale.decimalPoint())
         , m_groupSeparator(locale.groupSeparator())
-        , m_negativeSign(locale.negativeSign())
-        , m_positiveSign(locale.positiveSign())
-        , m_spaceGroups(isNoBreakSpace(m_groupSeparator))
+        , m_ownSigns(locale.negativeSign() != u"-" || locale.positiveSign() != u"+")
+        , m_negativeSign(withoutDirectionMarks(locale.negativeSign()))
+        , m_positiveSign(withoutDirectionMarks(locale.positiveSign()))
+        , m_spaceGroups(isSpaceSeparator(m_groupSeparator))
     {
     }
 
@@ -61,10 +81,7 @@ public:
     {
         Decimal number;
         skipWhiteSpace();
-        if (take(m_negativeSign))
-            number.negative = true;
-        else
-            take(m_positiveSign);
+        number.negative = takeSign();
         if (!scanDigits(number))
             return std::nullopt;
         if (!scanExponent(number))
@@ -79,7 +96,7 @@ private:
     bool atEnd() const { return m_position >= m_text.size(); }
     QChar current() const { return m_text[m_position]; }
 
-    bool take(const QString &token)
+    bool take(QStringView token)
     {
         if (token.isEmpty() || !m_text.sliced(m_position).startsWith(token))
             return false;
@@ -87,7 +104,37 @@ private:
         return true;
     }
 
-    bool takeGroupSeparator() { return take(m_groupSeparator) || (m_spaceGroups && take(QStringLiteral(" "))); }
+    bool takeGroupSeparator()
+    {
+        if (!m_spaceGroups)
+            return take(m_groupSeparator);
+        return std::any_of(spaceSeparators.begin(), spaceSeparators.end(),
+                           [this](QStringView space) { return take(space); });
+    }
+
+    // An optional sign; true when it is a minus. Where the locale's signs are
+    // not the ASCII ones, the keyboard's '-' and '+' stand for them, and
+    // direction marks on either side of the sign are skipped.
+    bool takeSign()
+    {
+        const qsizetype start = m_position;
+        if (m_ownSigns)
+            skipDirectionMarks();
+        const bool negative = take(m_negativeSign) || (m_ownSigns && take(u"-"));
+        if (!negative && !take(m_positiveSign) && !(m_ownSigns && take(u"+"))) {
+            m_position = start;
+            return false;
+        }
+        if (m_ownSigns)
+            skipDirectionMarks();
+        return negative;
+    }
+
+    void skipDirectionMarks()
+    {
+        while (!atEnd() && isDirectionMark(current()))
+            ++m_position;
+    }
 
     void skipWhiteSpace()
     {
@@ -141,11 +188,7 @@ private:
         if (atEnd() || (current() != u'e' && current() != u'E'))
             return true;
         ++m_position;
-        bool negative = false;
-        if (take(m_negativeSign))
-            negative = true;
-        else
-            take(m_positiveSign);
+        const bool negative = takeSign();
         if (atEnd() || !isDigit(current()))
             return false;
         qint64 exponent = 0;
@@ -161,6 +204,7 @@ private:
     qsizetype m_position = 0;
     const QString m_decimalPoint;
     const QString m_groupSeparator;
+    const bool m_ownSigns;
     const QString m_negativeSign;
     const QString m_positiveSign;
     const bool m_spaceGroups;
@@ -186,6 +230,18 @@ std::optional<qint64> truncatedMagnitude(const Decimal &number)
     return magnitude;
 }
 
+// The number truncated toward zero, or nothing outside the 32-bit range.
+std::optional<qint32> truncatedValue(const Decimal &number)
+{
+    const std::optional<qint64> magnitude = truncatedMagnitude(number);
+    if (!magnitude)
+        return std::nullopt;
+    const qint64 value = number.negative ? -*magnitude : *magnitude;
+    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(value);
+}
+
 } // namespace
 
 qint32 parseLength(const QString &text, const QLocale &locale)
@@ -195,14 +251,21 @@ qint32 parseLength(const QString &text, const QLocale &locale)
     const std::optional<Decimal> number = Scanner(text, locale).scan();
     if (!number)
         throw GenerationError(GenerationFailure::LengthNotANumber, text);
-
-    const std::optional<qint64> magnitude = truncatedMagnitude(*number);
-    const qint64 value = magnitude ? (number->negative ? -*magnitude : *magnitude) : 0;
-    if (!magnitude || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+    const std::optional<qint32> value = truncatedValue(*number);
+    if (!value)
         throw GenerationError(GenerationFailure::LengthOutside32Bits, text);
-    if (value > maxPasswordLength)
+    if (*value > maxPasswordLength)
         throw GenerationError(GenerationFailure::LengthAboveLimit, text);
-    return static_cast<qint32>(value);
+    return *value;
+}
+
+QString lengthText(qint32 length, const QLocale &locale)
+{
+    const QString regional = locale.toString(length);
+    const std::optional<Decimal> number = Scanner(regional, locale).scan();
+    if (number && truncatedValue(*number) == length)
+        return regional;
+    return QString::number(length);
 }
 
 } // namespace quillmark

@@ -2,11 +2,8 @@
 
 #include "gen/generationerror.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #if defined(__linux__)
 #include <sys/random.h>
@@ -20,15 +17,50 @@
 
 namespace quillmark {
 
+#if !defined(_WIN32)
+namespace {
+
+GenerationError randomnessError(int error)
+{
+    switch (error) {
+    case ENOSYS:
+        return GenerationError(RandomnessFault::NotSupported, error);
+    case EINTR:
+        return GenerationError(RandomnessFault::Interrupted, error);
+    case EAGAIN:
+        return GenerationError(RandomnessFault::NotReady, error);
+    case EFAULT:
+    case EINVAL:
+        return GenerationError(RandomnessFault::BadRequest, error);
+    case EPERM:
+    case EACCES:
+        return GenerationError(RandomnessFault::Forbidden, error);
+    default:
+        return GenerationError(RandomnessFault::SystemError, error);
+    }
+}
+
+} // namespace
+#endif
+
 #if defined(__linux__)
+// A signal can interrupt a request while the kernel's generator is still
+// being seeded; a press that is interrupted this often fails instead of
+// spinning until the signals stop.
+constexpr int interruptionsAllowed = 100;
+
 void fillFromSystemEntropy(std::span<std::byte> bytes)
 {
+    int interruptions = 0;
     while (!bytes.empty()) {
         const ssize_t got = getrandom(bytes.data(), bytes.size(), 0);
+        if (got == 0)
+            throw GenerationError(RandomnessFault::NoBytes);
         if (got < 0) {
-            if (errno == EINTR)
+            const int error = errno;
+            if (error == EINTR && ++interruptions < interruptionsAllowed)
                 continue;
-            throw GenerationError(GenerationFailure::NoSystemRandomness, QString::fromLocal8Bit(std::strerror(errno)));
+            throw randomnessError(error);
         }
         bytes = bytes.subspan(static_cast<std::size_t>(got));
     }
@@ -39,8 +71,7 @@ void fillFromSystemEntropy(std::span<std::byte> bytes)
     const NTSTATUS status = BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(bytes.data()),
                                             static_cast<ULONG>(bytes.size()), BCRYPT_USE_SYSTEM_PREFERRED_RNG);
     if (status != 0)
-        throw GenerationError(GenerationFailure::NoSystemRandomness,
-                              QStringLiteral("BCryptGenRandom: 0x%1").arg(ulong(status), 8, 16, QLatin1Char('0')));
+        throw GenerationError(RandomnessFault::SystemError, static_cast<int>(status));
 }
 #else
 void fillFromSystemEntropy(std::span<std::byte> bytes)
@@ -49,7 +80,7 @@ void fillFromSystemEntropy(std::span<std::byte> bytes)
     while (!bytes.empty()) {
         const std::size_t chunk = std::min(bytes.size(), getentropyLimit);
         if (getentropy(bytes.data(), chunk) != 0)
-            throw GenerationError(GenerationFailure::NoSystemRandomness, QString::fromLocal8Bit(std::strerror(errno)));
+            throw randomnessError(errno);
         bytes = bytes.subspan(chunk);
     }
 }

@@ -6,8 +6,8 @@
 namespace quillmark {
 
 // Fills bytes from the operating system's cryptographic generator.
-// Throws GenerationError (NoSystemRandomness, the system's reason as its
-// detail) when the system cannot deliver them.
+// Throws GenerationError (NoSystemRandomness, with the fault and the
+// system's error code) when the system cannot deliver them.
 void fillFromSystemEntropy(std::span<std::byte> bytes);
 
 } // namespace quillmark

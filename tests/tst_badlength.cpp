@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -34,6 +35,10 @@ private slots:
     void badLengthIsReportedAndWindowRecovers();
     void tenMillionDigits();
     void lengthFollowsRegionalSettings();
+    void limitInTheHintTypesBack_data();
+    void limitInTheHintTypesBack();
+    void negativeLengthUnderEachLocale_data();
+    void negativeLengthUnderEachLocale();
 
 private:
     QString press() { return testing::pressAnsweringDialog(*form); }
@@ -132,6 +137,73 @@ void TestBadLength::lengthFollowsRegionalSettings()
     typeLength(QStringLiteral("7.9"));
     QVERIFY(press().contains(QStringLiteral("не число")));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+// clang-format off
+void TestBadLength::limitInTheHintTypesBack_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("C") << "C" << "1000000";
+    QTest::newRow("en_US") << "en_US" << "1,000,000";
+    QTest::newRow("ru_RU") << "ru_RU" << "1\u00a0000\u00a0000";
+    QTest::newRow("de_DE") << "de_DE" << "1.000.000";
+    QTest::newRow("fr_FR") << "fr_FR" << "1\u202f000\u202f000";
+    // Its own digits are not read back, so the limit is written in ASCII ones.
+    QTest::newRow("ar_EG") << "ar_EG" << "1000000";
+}
+// clang-format on
+
+// The hint's limit, typed back into the box exactly as the dialog wrote it,
+// makes a password of that length.
+void TestBadLength::limitInTheHintTypesBack()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, written);
+
+    QLocale::setDefault(QLocale(locale));
+    typeLength(QStringLiteral("abc"));
+    const QRegularExpressionMatch hint =
+        QRegularExpression(QStringLiteral("не больше (\\S+), например 12\\.$")).match(press());
+    QVERIFY(hint.hasMatch());
+    const QString limit = hint.captured(1);
+    typeLength(limit);
+    const QString message = press();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY2(message.isNull(), qPrintable(message));
+    QCOMPARE(output()->toPlainText().size(), 1000000);
+    QCOMPARE(limit, written);
+}
+
+void TestBadLength::negativeLengthUnderEachLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+
+    for (const char *locale : {"en_US", "ru_RU", "sv_SE", "he_IL", "ar_EG", "fa_IR"}) {
+        QTest::addRow("%s: keyboard minus", locale) << locale << "-5";
+        QTest::addRow("%s: regional minus", locale)
+            << locale << QLocale(QString::fromLatin1(locale)).negativeSign() + u'5';
+    }
+}
+
+// A negative length makes an empty password without a word, whichever minus
+// the keyboard or the locale gives.
+void TestBadLength::negativeLengthUnderEachLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+
+    QLocale::setDefault(QLocale(locale));
+    typeLength(QStringLiteral("6"));
+    QVERIFY(press().isEmpty());
+    typeLength(typed);
+    const QString message = press();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY2(message.isNull(), qPrintable(message));
+    QVERIFY(output()->toPlainText().isEmpty());
+    QCOMPARE(sizeSim(*form), -5);
 }
 
 } // namespace quillmark

@@ -20,18 +20,31 @@
 
 namespace {
 
-bool kernelFails = false;
+// How the kernel misbehaves: the next failingCalls calls return result
+// (-1 with errno set to error, or 0 bytes), and the calls after them are
+// served. A million failing calls stand for a fault that lasts: a press
+// that waited for the kernel to recover would get its bytes in the end.
+struct KernelFault
+{
+    ssize_t result = -1;
+    int error = 0;
+    long failingCalls = 0;
+};
+
+constexpr long lasting = 1'000'000;
+KernelFault fault;
 int kernelCalls = 0;
 
 } // namespace
 
-// Stands in for the C library's getrandom(), failing while kernelFails.
+// Stands in for the C library's getrandom(), failing as fault says.
 extern "C" ssize_t getrandom(void *buffer, size_t length, unsigned int flags)
 {
     ++kernelCalls;
-    if (kernelFails) {
-        errno = EIO;
-        return -1;
+    if (fault.failingCalls > 0) {
+        --fault.failingCalls;
+        errno = fault.error;
+        return fault.result;
     }
     return syscall(SYS_getrandom, buffer, length, flags);
 }
@@ -49,6 +62,8 @@ private slots:
     void pressFailsAndKeepsTheLength_data();
     void pressFailsAndKeepsTheLength();
     void rejectedLengthDrawsNothing();
+    void kernelFaultIsWorded_data();
+    void kernelFaultIsWorded();
 };
 
 void TestEntropyFailure::pressFailsAndKeepsTheLength_data()
@@ -74,9 +89,9 @@ void TestEntropyFailure::pressFailsAndKeepsTheLength()
     QCOMPARE(testing::sizeSim(form), 5);
 
     testing::typeLength(form, length);
-    kernelFails = true;
+    fault = {-1, EIO, lasting};
     const QString message = testing::pressAnsweringDialog(form);
-    kernelFails = false;
+    fault = {};
     QVERIFY(!message.isEmpty());
     QVERIFY(testing::control<QPlainTextEdit>(form, "textBox2")->toPlainText().isEmpty());
     QCOMPARE(testing::sizeSim(form), kept);
@@ -100,6 +115,55 @@ void TestEntropyFailure::rejectedLengthDrawsNothing()
     testing::typeLength(form, QStringLiteral("3"));
     QVERIFY(testing::pressAnsweringDialog(form).isNull());
     QVERIFY(kernelCalls > before);
+}
+
+void TestEntropyFailure::kernelFaultIsWorded_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("failingCalls");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("no bytes, lasting") << 0 << 0 << int(lasting) << "система не вернула ни одного байта";
+    QTest::newRow("interrupted, lasting") << -1 << EINTR << int(lasting) << "запрос раз за разом прерывали сигналы";
+    QTest::newRow("no such call") << -1 << ENOSYS << int(lasting) << "система не поддерживает запрос случайных данных";
+    QTest::newRow("not ready") << -1 << EAGAIN << int(lasting) << "генератор случайных чисел системы ещё не готов";
+    QTest::newRow("bad address") << -1 << EFAULT << int(lasting) << "система отвергла запрос как неверный";
+    QTest::newRow("bad flags") << -1 << EINVAL << int(lasting) << "система отвергла запрос как неверный";
+    QTest::newRow("forbidden") << -1 << EPERM << int(lasting) << "запрос запрещён правилами безопасности системы";
+    QTest::newRow("other error, by its code") << -1 << EIO << int(lasting) << "системная ошибка EIO";
+    // Now and then a signal interrupts the call: it is simply made again.
+    QTest::newRow("interrupted a few times") << -1 << EINTR << 3 << QString();
+}
+
+// Each way the kernel fails is worded in Russian; one that lasts ends the
+// press with the dialog instead of keeping it waiting.
+void TestEntropyFailure::kernelFaultIsWorded()
+{
+    QFETCH(int, result);
+    QFETCH(int, error);
+    QFETCH(int, failingCalls);
+    QFETCH(QString, reason);
+
+    MyForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(testing::control<QRadioButton>(form, "radioButton6"), Qt::LeftButton);
+    testing::typeLength(form, QStringLiteral("12"));
+    fault = {result, error, failingCalls};
+    const QString message = testing::pressAnsweringDialog(form);
+    fault = {};
+    const QString password = testing::control<QPlainTextEdit>(form, "textBox2")->toPlainText();
+    if (reason.isNull()) {
+        QVERIFY2(message.isNull(), qPrintable(message));
+        QCOMPARE(password.size(), 12);
+    } else {
+        QCOMPARE(message,
+                 QStringLiteral("Не удалось получить случайные данные от операционной системы (%1). "
+                                "Пароль не создан; попробуйте ещё раз.")
+                     .arg(reason));
+        QVERIFY(password.isEmpty());
+    }
 }
 
 } // namespace quillmark

@@ -72,6 +72,37 @@ void TestLengthParser::acceptedText_data()
     QTest::newRow("en_US: exponent after decimals") << "en_US" << "0.0000001e7" << 1;
     QTest::newRow("ru_RU: zero with decimals times a large exponent") << "ru_RU" << "0,0e12" << 0;
     QTest::newRow("en_US: zeros with decimals times a huge exponent") << "en_US" << "-000.000e400" << 0;
+
+    // Where the group separator is a space of any width, all three spaces group.
+    QTest::newRow("ru_RU: narrow no-break space groups") << "ru_RU" << "1\u202f234" << 1234;
+    QTest::newRow("fr_FR: narrow no-break space groups") << "fr_FR" << "1\u202f234" << 1234;
+    QTest::newRow("fr_FR: no-break space groups") << "fr_FR" << "1\u00a0234" << 1234;
+    QTest::newRow("fr_FR: ordinary space groups") << "fr_FR" << "1 234" << 1234;
+    QTest::newRow("sv_SE: mixed space groups") << "sv_SE" << "1\u202f000\u00a0000" << 1000000;
+
+    // Locales whose signs are not the ASCII ones: a Unicode minus (sv_SE),
+    // direction marks before the sign (he_IL, ar_EG), or both (fa_IR). Their
+    // own spelling, the keyboard's ASCII sign and marks around either read alike.
+    for (const char *locale : {"sv_SE", "he_IL", "ar_EG", "fa_IR"}) {
+        const auto row = [locale](const char *name) -> QTestData & { return QTest::addRow("%s: %s", locale, name); };
+        const QLocale regional(QString::fromLatin1(locale));
+        row("regional minus") << locale << regional.negativeSign() + u'5' << -5;
+        row("regional plus") << locale << regional.positiveSign() + u'5' << 5;
+        row("regional minus in the exponent") << locale << QStringLiteral("25e") + regional.negativeSign() + u'1' << 2;
+        row("ASCII minus") << locale << "-5" << -5;
+        row("ASCII plus") << locale << "+5" << 5;
+        row("ASCII plus in the exponent") << locale << "1E+06" << 1000000;
+        row("ASCII minus in the exponent") << locale << "1e-0" << 1;
+        row("left-to-right mark before the sign") << locale << "\u200e-5" << -5;
+        row("right-to-left mark before the sign") << locale << "\u200f-5" << -5;
+        row("Arabic letter mark after the sign") << locale << "-\u061c5" << -5;
+        row("marks on both sides of the sign") << locale << "  \u200e-\u200e5 " << -5;
+        row("marks around the exponent's sign") << locale << "3e\u200f+\u200f1" << 30;
+    }
+    QTest::newRow("sv_SE: Unicode minus") << "sv_SE" << "\u22125" << -5;
+    QTest::newRow("fa_IR: Unicode minus without its mark") << "fa_IR" << "\u22125" << -5;
+    QTest::newRow("he_IL: minus one half") << "he_IL" << "-0.5" << 0;
+    QTest::newRow("ps_AF: marks on both sides, as the locale writes them") << "ps_AF" << "\u200e-\u200e7" << -7;
 }
 // clang-format on
 
@@ -123,6 +154,16 @@ void TestLengthParser::rejectedText_data()
     QTest::newRow("unicode minus") << "en_US" << "\u22125" << notANumber;
     QTest::newRow("arabic-indic digits") << "en_US" << "\u0661\u0662" << notANumber;
     QTest::newRow("fullwidth digits") << "ru_RU" << "\uff11\uff12" << notANumber;
+    QTest::newRow("no-break space in en_US") << "en_US" << "1\u00a0234" << notANumber;
+    QTest::newRow("narrow no-break space in de_DE") << "de_DE" << "1\u202f234" << notANumber;
+    // Marks are skipped only around a sign, and only where the locale puts them there.
+    QTest::newRow("mark before the sign in en_US") << "en_US" << "\u200e-5" << notANumber;
+    QTest::newRow("mark without a sign") << "he_IL" << "\u200e5" << notANumber;
+    QTest::newRow("mark between digits") << "he_IL" << "1\u200e2" << notANumber;
+    QTest::newRow("Unicode minus where the locale writes -") << "he_IL" << "\u22125" << notANumber;
+    QTest::newRow("ASCII and Unicode minus together") << "sv_SE" << "-\u22125" << notANumber;
+    QTest::newRow("lone minus with marks") << "fa_IR" << "\u200e-\u200e" << notANumber;
+    QTest::newRow("blank after a sign with marks") << "he_IL" << "\u200e- 5" << notANumber;
 
     QTest::newRow("huge exponent") << "en_US" << "1e400" << outOfRange;
     QTest::newRow("just above 32 bits") << "en_US" << "2147483648" << outOfRange;

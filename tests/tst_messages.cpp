@@ -4,9 +4,14 @@
 #include "ui/handlerguard.h"
 #include "ui/messages.h"
 
+#include <QLocale>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QWidget>
 
+#include <cerrno>
 #include <functional>
 #include <stdexcept>
 
@@ -18,7 +23,8 @@ Q_DECLARE_METATYPE(std::function<void()>)
 
 namespace {
 
-// The limit as a Russian reader writes it, with no-break spaces between groups.
+// The limit as a Russian reader writes it, with no-break spaces between
+// groups: the test runs under ru_RU.
 const QString lengthHint =
     QStringLiteral("Введите количество символов целым числом не больше 1\u00a0000\u00a0000, например 12.");
 
@@ -41,11 +47,21 @@ public:
     static void initMain() { quillmark::testing::preferOffscreenPlatform(); }
 
 private slots:
+    void initTestCase();
     void failureMessage_data();
     void failureMessage();
+    void quoteKeepsTheSentenceInOrder_data();
+    void quoteKeepsTheSentenceInOrder();
+    void systemErrorByItsCode_data();
+    void systemErrorByItsCode();
     void guardShowsEachFailure_data();
     void guardShowsEachFailure();
 };
+
+void TestMessages::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+}
 
 // clang-format off
 void TestMessages::failureMessage_data()
@@ -57,34 +73,72 @@ void TestMessages::failureMessage_data()
     QTest::newRow("length missing") << GenerationFailure::LengthMissing << "   "
                                     << QStringLiteral("Длина пароля не указана.\n") + lengthHint;
     QTest::newRow("not a number") << GenerationFailure::LengthNotANumber << "abc"
-                                  << QStringLiteral("Длина пароля «abc» — не число.\n") + lengthHint;
+                                  << QStringLiteral("Длина пароля «\u2068abc\u2069» — не число.\n") + lengthHint;
     QTest::newRow("outside 32 bits")
         << GenerationFailure::LengthOutside32Bits << "-2147483649"
-        << QStringLiteral("Число «-2147483649» слишком велико по модулю для длины пароля.\n") + lengthHint;
+        << QStringLiteral("Число «\u2068-2147483649\u2069» слишком велико по модулю для длины пароля.\n") + lengthHint;
     QTest::newRow("above the limit") << GenerationFailure::LengthAboveLimit << "1000001"
-                                     << QStringLiteral("Длина пароля «1000001» больше наибольшей допустимой.\n")
+                                     << QStringLiteral("Длина пароля «\u20681000001\u2069» больше наибольшей допустимой.\n")
                                             + lengthHint;
-    QTest::newRow("no system randomness")
-        << GenerationFailure::NoSystemRandomness << "Input/output error"
-        << QStringLiteral("Не удалось получить случайные данные от операционной системы (Input/output error). "
-                          "Пароль не создан; попробуйте ещё раз.");
 
     // The quoted text as typed: up to forty characters whole, beyond that its
     // first forty and an ellipsis.
     const QString forty(40, u'x');
     QTest::newRow("forty characters quoted whole")
         << GenerationFailure::LengthNotANumber << forty
-        << QStringLiteral("Длина пароля «%1» — не число.\n").arg(forty) + lengthHint;
+        << QStringLiteral("Длина пароля «\u2068%1\u2069» — не число.\n").arg(forty) + lengthHint;
     QTest::newRow("forty-one characters shortened")
         << GenerationFailure::LengthNotANumber << forty + u'y'
-        << QStringLiteral("Длина пароля «%1…» — не число.\n").arg(forty) + lengthHint;
+        << QStringLiteral("Длина пароля «\u2068%1\u2069…» — не число.\n").arg(forty) + lengthHint;
     QTest::newRow("ten million digits shortened")
         << GenerationFailure::LengthOutside32Bits << QString(10'000'000, u'9')
-        << QStringLiteral("Число «%1…» слишком велико по модулю для длины пароля.\n").arg(QString(40, u'9'))
+        << QStringLiteral("Число «\u2068%1\u2069…» слишком велико по модулю для длины пароля.\n").arg(QString(40, u'9'))
                + lengthHint;
     QTest::newRow("place markers in the text stay as typed")
         << GenerationFailure::LengthNotANumber << "%1%2"
-        << QStringLiteral("Длина пароля «%1%2» — не число.\n") + lengthHint;
+        << QStringLiteral("Длина пароля «\u2068%1%2\u2069» — не число.\n") + lengthHint;
+
+    // The cut falls where a whole character ends: a surrogate pair and a letter
+    // with its combining marks stay together; one character longer than the
+    // limit is cut between code points.
+    const QString x38(38, u'x');
+    const QString x39(39, u'x');
+    const auto notANumber = [](const QString &quote) {
+        return QStringLiteral("Длина пароля «\u2068%1\u2069…» — не число.\n").arg(quote) + lengthHint;
+    };
+    QTest::newRow("surrogate pair across the cut")
+        << GenerationFailure::LengthNotANumber << x39 + QStringLiteral("\U0001F600y") << notANumber(x39);
+    QTest::newRow("surrogate pair ending at the cut")
+        << GenerationFailure::LengthNotANumber << x38 + QStringLiteral("\U0001F600y") << notANumber(x38 + QStringLiteral("\U0001F600"));
+    QTest::newRow("combining mark across the cut")
+        << GenerationFailure::LengthNotANumber << x39 + QStringLiteral("e\u0301y") << notANumber(x39);
+    QTest::newRow("one letter with more marks than the limit")
+        << GenerationFailure::LengthNotANumber << u'a' + QString(45, u'\u0301') << notANumber(u'a' + QString(39, u'\u0301'));
+    QString stems = QStringLiteral("a");
+    for (int i = 0; i < 30; ++i)
+        stems += QStringLiteral("\U0001D165");
+    QTest::newRow("one letter with more marks than the limit, a pair across the cut")
+        << GenerationFailure::LengthNotANumber << stems << notANumber(stems.first(39));
+
+    // The quote is isolated, so that direction controls in it act inside it
+    // only: a pop that would end the isolation early is left out, isolates the
+    // text leaves open are closed, and a line break, which would end the
+    // isolation with its paragraph, shows as a space.
+    QTest::newRow("right-to-left override")
+        << GenerationFailure::LengthNotANumber << "\u202e12"
+        << QStringLiteral("Длина пароля «\u2068\u202e12\u2069» — не число.\n") + lengthHint;
+    QTest::newRow("pop directional isolate before an override")
+        << GenerationFailure::LengthNotANumber << "\u2069\u202e12"
+        << QStringLiteral("Длина пароля «\u2068\u202e12\u2069» — не число.\n") + lengthHint;
+    QTest::newRow("right-to-left isolate left open")
+        << GenerationFailure::LengthNotANumber << "\u2067ab\u2066c"
+        << QStringLiteral("Длина пароля «\u2068\u2067ab\u2066c\u2069\u2069\u2069» — не число.\n") + lengthHint;
+    QTest::newRow("isolates the text closes itself")
+        << GenerationFailure::LengthNotANumber << "\u2067a\u2069\u2069b"
+        << QStringLiteral("Длина пароля «\u2068\u2067a\u2069b\u2069» — не число.\n") + lengthHint;
+    QTest::newRow("line breaks before an override")
+        << GenerationFailure::LengthNotANumber << "1\n\u2029\u202e2"
+        << QStringLiteral("Длина пароля «\u20681  \u202e2\u2069» — не число.\n") + lengthHint;
 }
 // clang-format on
 
@@ -97,6 +151,73 @@ void TestMessages::failureMessage()
     QCOMPARE(quillmark::failureMessage(GenerationError(kind, detail)), expected);
 }
 
+void TestMessages::quoteKeepsTheSentenceInOrder_data()
+{
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("right-to-left override") << "\u202e12";
+    QTest::newRow("right-to-left embedding before a Hebrew letter") << "\u202b\u05d0";
+    QTest::newRow("pop directional isolate before an override") << "\u2069\u202e12";
+    QTest::newRow("line break before an override") << "1\n\u202e2";
+    QTest::newRow("override cut off by the limit") << QString(39, u'1') + QStringLiteral("\u202e23");
+}
+
+// Laid out as the dialog lays out plain text, the words around the quote
+// read left to right, before it and after it, whatever the typed text does.
+void TestMessages::quoteKeepsTheSentenceInOrder()
+{
+    QFETCH(QString, typed);
+
+    const QString message = quillmark::failureMessage(GenerationError(GenerationFailure::LengthNotANumber, typed));
+    QTextDocument document;
+    document.setPlainText(message);
+    document.setTextWidth(100'000);
+    QVERIFY(document.size().width() > 0);
+    const auto x = [&document](qsizetype position) {
+        const QTextBlock block = document.findBlock(int(position));
+        const int inBlock = int(position) - block.position();
+        return block.layout()->lineForTextPosition(inBlock).cursorToX(inBlock);
+    };
+    const auto line = [&document](qsizetype position) { return document.findBlock(int(position)).blockNumber(); };
+
+    const qsizetype quote = message.indexOf(u'«');
+    const qsizetype tail = message.indexOf(QStringLiteral(" — не число."));
+    QVERIFY(quote > 0 && tail > quote);
+    const QList<qsizetype> inReadingOrder{0, 6, quote, tail + 1, tail + 3, tail + 6, tail + 10};
+    for (qsizetype i = 1; i < inReadingOrder.size(); ++i) {
+        const qsizetype before = inReadingOrder[i - 1];
+        const qsizetype after = inReadingOrder[i];
+        QCOMPARE(line(after), line(before));
+        QVERIFY2(x(before) < x(after),
+                 qPrintable(QStringLiteral("«%1» (%2) is laid out left of «%3» (%4)")
+                                .arg(message[after])
+                                .arg(x(after))
+                                .arg(message[before])
+                                .arg(x(before))));
+    }
+}
+
+void TestMessages::systemErrorByItsCode_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+
+    // Named as in every language, not by the system's English description.
+    QTest::newRow("known code") << EIO << "системная ошибка EIO";
+    QTest::newRow("code without a name") << 4242 << "системная ошибка 4242";
+}
+
+void TestMessages::systemErrorByItsCode()
+{
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+
+    QCOMPARE(quillmark::failureMessage(GenerationError(quillmark::RandomnessFault::SystemError, code)),
+             QStringLiteral("Не удалось получить случайные данные от операционной системы (%1). "
+                            "Пароль не создан; попробуйте ещё раз.")
+                 .arg(reason));
+}
+
 void TestMessages::guardShowsEachFailure_data()
 {
     QTest::addColumn<std::function<void()>>("fail");
@@ -104,7 +225,7 @@ void TestMessages::guardShowsEachFailure_data()
 
     QTest::newRow("generation failure, worded for the user")
         << std::function<void()>([] { throw GenerationError(GenerationFailure::LengthNotANumber, "abc"); })
-        << QStringLiteral("Длина пароля «abc» — не число.\n") + lengthHint;
+        << QStringLiteral("Длина пароля «\u2068abc\u2069» — не число.\n") + lengthHint;
     const QString iconSentence = QStringLiteral("Значок окна повреждён: это не файл ICO.");
     QTest::newRow("other exception, its own sentence")
         << std::function<void()>([iconSentence] { throw std::runtime_error(iconSentence.toStdString()); })

@@ -578,7 +578,7 @@ void TestMyForm::badLengthShowsDialogAndContinues()
 
     typeLength(QStringLiteral("abc"));
     const QString message = testing::pressAnsweringDialog(*form);
-    QVERIFY2(message.contains(QStringLiteral("«abc»")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("«\u2068abc\u2069»")), qPrintable(message));
     QVERIFY(output()->toPlainText().isEmpty());
     QCOMPARE(sizeSim(*form), 12);
     QVERIFY(form->isVisible());

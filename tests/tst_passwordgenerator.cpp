@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
 #include <map>
 
@@ -212,10 +213,7 @@ void TestPasswordGenerator::sourceFailureFailsThePassword()
     class FailingSource final : public quillmark::RandomSource
     {
     public:
-        int next() override
-        {
-            throw GenerationError(quillmark::GenerationFailure::NoSystemRandomness, QStringLiteral("no entropy"));
-        }
+        int next() override { throw GenerationError(quillmark::RandomnessFault::SystemError, EIO); }
     } source;
     QVERIFY_THROWS_EXCEPTION(GenerationError, makePassword(source, 4, PasswordOptions{}));
 }

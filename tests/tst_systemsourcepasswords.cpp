@@ -177,7 +177,8 @@ void TestSystemSourcePasswords::kernelFailureFailsThePassword()
         QFAIL("a password came without the kernel's bytes");
     } catch (const quillmark::GenerationError &error) {
         QVERIFY2(error.kind() == quillmark::GenerationFailure::NoSystemRandomness, error.what());
-        QCOMPARE(error.detail(), QString::fromLocal8Bit(std::strerror(EIO)));
+        QVERIFY(error.randomnessFault() == quillmark::RandomnessFault::SystemError);
+        QCOMPARE(error.systemCode(), EIO);
     }
     QCOMPARE(kernel.served, kernel.bytes.size());
 }

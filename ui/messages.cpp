@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QTextBoundaryFinder>
 
 #include <cstring>
 
@@ -18,20 +20,108 @@ namespace {
 // A pasted text can be millions of characters; the dialog quotes its start.
 constexpr qsizetype quotedTextLimit = 40;
 
-QString quoted(const QString &text)
+// How much of the text the quote keeps: all of it within the limit, else up
+// to the last whole character that fits, so that a surrogate pair stays
+// whole and a letter keeps its combining marks. A single character longer
+// than the limit is cut between code points.
+qsizetype quotedLength(const QString &text)
 {
     if (text.size() <= quotedTextLimit)
-        return QStringLiteral("«%1»").arg(text);
-    return QStringLiteral("«%1…»").arg(text.left(quotedTextLimit));
+        return text.size();
+    // Whether a character ends at the limit depends on the code point after
+    // it, two units at most.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text.left(quotedTextLimit + 2));
+    characters.setPosition(quotedTextLimit);
+    if (characters.isAtBoundary())
+        return quotedTextLimit;
+    if (const qsizetype start = characters.toPreviousBoundary(); start > 0)
+        return start;
+    const bool pairAtLimit = text[quotedTextLimit - 1].isHighSurrogate() && text[quotedTextLimit].isLowSurrogate();
+    return pairAtLimit ? quotedTextLimit - 1 : quotedTextLimit;
+}
+
+// The typed text in an isolate of its own (U+2068 … U+2069), so that
+// direction controls in it, a right-to-left override say, act inside the
+// quote only. A pop that would end the isolate early is left out, isolates
+// that the text leaves open are closed, and a line break, which would end
+// the isolate with its paragraph, shows as a space.
+QString isolated(QStringView text)
+{
+    QString inside;
+    inside.reserve(text.size() + 2);
+    inside.append(u'\u2068');
+    qsizetype open = 0;
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            ++open;
+            break;
+        case QChar::DirPDI:
+            if (open == 0)
+                continue;
+            --open;
+            break;
+        case QChar::DirB:
+            inside.append(u' ');
+            continue;
+        default:
+            break;
+        }
+        inside.append(c);
+    }
+    inside.append(QString(open + 1, u'\u2069'));
+    return inside;
+}
+
+QString quoted(const QString &text)
+{
+    const qsizetype kept = quotedLength(text);
+    const QString cut = kept < text.size() ? QStringLiteral("…") : QString();
+    return u'«' + isolated(QStringView(text).first(kept)) + cut + u'»';
 }
 
 // Zero and negative lengths are accepted and make an empty password, so the
-// hint names only the upper limit.
+// hint names only the upper limit, written as the length box reads it under
+// the same regional settings.
 QString withLengthHint(const QString &problem)
 {
     return problem + u'\n'
         + QStringLiteral("Введите количество символов целым числом не больше %1, например 12.")
-              .arg(QLocale(QLocale::Russian).toString(maxPasswordLength));
+              .arg(lengthText(maxPasswordLength, QLocale()));
+}
+
+// An error code by its symbolic name where the C library knows one
+// ("EIO"), which is the same in every language; else by its number.
+QString errorCodeName(int code)
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+    if (const char *name = strerrorname_np(code))
+        return QString::fromLatin1(name);
+#endif
+    return QString::number(code);
+}
+
+QString randomnessFaultText(const GenerationError &failure)
+{
+    switch (failure.randomnessFault()) {
+    case RandomnessFault::NotSupported:
+        return QStringLiteral("система не поддерживает запрос случайных данных");
+    case RandomnessFault::Interrupted:
+        return QStringLiteral("запрос раз за разом прерывали сигналы");
+    case RandomnessFault::NotReady:
+        return QStringLiteral("генератор случайных чисел системы ещё не готов");
+    case RandomnessFault::BadRequest:
+        return QStringLiteral("система отвергла запрос как неверный");
+    case RandomnessFault::Forbidden:
+        return QStringLiteral("запрос запрещён правилами безопасности системы");
+    case RandomnessFault::NoBytes:
+        return QStringLiteral("система не вернула ни одного байта");
+    case RandomnessFault::SystemError:
+        break;
+    }
+    return QStringLiteral("системная ошибка %1").arg(errorCodeName(failure.systemCode()));
 }
 
 QString iconDefectText(IconDefect defect)
@@ -98,7 +188,7 @@ QString failureMessage(const GenerationError &failure)
     case GenerationFailure::NoSystemRandomness:
         return QStringLiteral("Не удалось получить случайные данные от операционной системы (%1). "
                               "Пароль не создан; попробуйте ещё раз.")
-            .arg(failure.detail());
+            .arg(randomnessFaultText(failure));
     }
     return unknownFailureMessage();
 }
