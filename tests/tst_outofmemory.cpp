@@ -136,8 +136,8 @@ void TestOutOfMemory::copyBy(const QString &way)
         inside.setPosition(2);
         const QPoint from = output()->cursorRect(inside).center();
         const QPoint to = from + QPoint(QApplication::startDragDistance() + 10, 0);
-        QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(viewport, &press);
         QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
                          Qt::NoModifier);
@@ -165,8 +165,8 @@ void TestOutOfMemory::copyOffersNothingAndKeepsTheBox_data()
 {
     QTest::addColumn<QString>("way");
 
-    for (const char *way : {"Ctrl+C", "Ctrl+Ins", "Ctrl+X", "Shift+Del", "menu edit-copy", "menu edit-cut", "drag",
-                            "accessibility"})
+    for (const char *way :
+         {"Ctrl+C", "Ctrl+Ins", "Ctrl+X", "Shift+Del", "menu edit-copy", "menu edit-cut", "drag", "accessibility"})
         QTest::newRow(way) << way;
 }
 
