@@ -484,7 +484,7 @@ class Session:
 
     def accessible_text(self, path):
         """The whole text of an accessible text object."""
-        reply = self.accessible_call(path, "org.a11y.atspi.Text.GetText", "0", "-1")
+        reply = self.accessible_call(path, "org.a11y.atspi.Text.GetText", "0", "int32 -1")
         if not (found := re.fullmatch(r"""\(['"](.*)['"],\)""", reply, flags=re.S)):
             fail(f"GetText gave '{reply}'")
         return found.group(1)
