@@ -218,14 +218,18 @@ void TestClipboard::plainCopyOfTheBoxsTextIsMarked_data()
 {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("cut");
     QTest::addColumn<bool>("lengthBoxShowsIt");
     QTest::addColumn<bool>("marked");
 
-    QTest::newRow("the whole password") << 0 << 300 << false << true;
-    QTest::newRow("part of it") << 100 << 20 << false << true;
-    QTest::newRow("one character of it") << 299 << 1 << false << true;
-    QTest::newRow("part of it that the focused length box shows") << 10 << 3 << true << false;
-    QTest::newRow("text that is not the box's") << -1 << 0 << false << false;
+    QTest::newRow("the whole password") << 0 << 300 << false << false << true;
+    QTest::newRow("part of it") << 100 << 20 << false << false << true;
+    QTest::newRow("one character of it") << 299 << 1 << false << false << true;
+    // The bridge's cut takes the text out of the box before it copies it.
+    QTest::newRow("the whole password, cut") << 0 << 300 << true << false << true;
+    QTest::newRow("part of it, cut") << 100 << 20 << true << false << true;
+    QTest::newRow("part of it that the focused length box shows") << 10 << 3 << false << true << false;
+    QTest::newRow("text that is not the box's") << -1 << 0 << false << false << false;
 }
 
 // The box's text put on the clipboard by a path other than the box's own
@@ -237,6 +241,7 @@ void TestClipboard::plainCopyOfTheBoxsTextIsMarked()
 {
     QFETCH(int, from);
     QFETCH(int, length);
+    QFETCH(bool, cut);
     QFETCH(bool, lengthBoxShowsIt);
     QFETCH(bool, marked);
 
@@ -249,6 +254,11 @@ void TestClipboard::plainCopyOfTheBoxsTextIsMarked()
     if (lengthBoxShowsIt) {
         lengthBox()->setText(QStringLiteral("1") + copied);
         lengthBox()->setFocus();
+    }
+    if (cut) {
+        QVERIFY(accessible->editableTextInterface());
+        accessible->editableTextInterface()->deleteText(from, from + length);
+        QCOMPARE(output()->toPlainText(), QString(password).remove(from, length));
     }
     QApplication::clipboard()->setText(copied);
 

@@ -18,6 +18,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -122,6 +123,7 @@ OutputBox::OutputBox(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &OutputBox::markCopiesOfTheText);
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int) { noteRemoval(removed); });
 }
 
 OutputBox::~OutputBox()
@@ -217,10 +219,20 @@ bool OutputBox::holdsText(const QString &text) const
     const QWidget *focus = QApplication::focusWidget();
     if (focus && focus != this && focus->inputMethodQuery(Qt::ImSurroundingText).toString().contains(text))
         return false;
+    if (text.size() == m_justRemoved)
+        return true;
     QString shown = toPlainText();
     const bool holds = shown.contains(text);
     wipeUnlessShared(shown);
     return holds;
+}
+
+void OutputBox::noteRemoval(int removed)
+{
+    if (removed <= 0)
+        return;
+    m_justRemoved = removed;
+    QTimer::singleShot(0, this, [this] { m_justRemoved = 0; });
 }
 
 // Selection by runs.

@@ -71,6 +71,7 @@ private:
     // again marked secret (and so also withdrawn when the box goes).
     void markCopiesOfTheText(QClipboard::Mode mode);
     bool holdsText(const QString &text) const;
+    void noteRemoval(int removed);
 
     // How many characters fit in place of replaced ones of the box's text,
     // and the part of text that fits there.
@@ -81,6 +82,10 @@ private:
     // The run a double-click selected, while a drag or a Shift+click may
     // extend the selection from it; it follows edits of the text.
     QTextCursor m_doubleClickedRun;
+    // How many characters the last edit removed, until the event loop next
+    // runs: a cut that takes the text out before it copies it (as the
+    // accessibility bridge's does) copies as many as the box just lost.
+    int m_justRemoved = 0;
 };
 
 } // namespace quillmark

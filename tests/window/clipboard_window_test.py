@@ -3,7 +3,7 @@
 reads it, and what is left of it when the program ends.
 
 The program runs with an accessibility bus, and a screen reader's copy
-(AT-SPI EditableText.CopyText) is one of those ways. Beside the program
+(AT-SPI EditableText.CopyText and CutText) is one of those ways. Beside the program
 runs a small clipboard manager (quillmark_clipboardmanager)
 that keeps whatever a program hands it at exit, hint or no hint. Each copy,
 cut and selection must offer plain text marked x-kde-passwordManagerHint:
@@ -219,6 +219,14 @@ def accessibility_copy(session):
     session.accessible_call(box, "org.a11y.atspi.EditableText.CopyText", "10", "30")
     if check_secret(session, "clipboard", marker) != password[10:30]:
         fail("CopyText of characters 10 to 30 copied another text")
+
+    step("cut the first ten characters the same way: EditableText.CutText")
+    marker = session.mark()
+    session.accessible_call(box, "org.a11y.atspi.EditableText.CutText", "0", "10")
+    if check_secret(session, "clipboard", marker) != password[:10]:
+        fail("CutText of the first ten characters copied another text")
+    if (left := session.accessible_text(box)) != password[10:]:
+        fail(f"after CutText the box holds {left!r}, not the rest of the password")
 
     step("close: the manager keeps nothing of it")
     close(session, [])
