@@ -7,6 +7,8 @@
 #include "tests/support/offscreen.h"
 #include "ui/myform.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -51,6 +53,9 @@ private slots:
     void dragGivesPlainTextMarkedSecret();
     void linesTypedIntoTheBoxCopyAsPlainText();
     void lengthBoxCopiesAsQtDoes();
+
+    void plainCopyOfTheBoxsTextIsMarked_data();
+    void plainCopyOfTheBoxsTextIsMarked();
 
     void closingTheWindowWithdrawsItsPassword();
     void closingTheWindowLeavesOtherTextAlone_data();
@@ -207,6 +212,60 @@ void TestClipboard::lengthBoxCopiesAsQtDoes()
 
     QCOMPARE(clipboardData()->formats(), QStringList{QStringLiteral("text/plain")});
     QCOMPARE(clipboardData()->text(), QStringLiteral("1234"));
+}
+
+void TestClipboard::plainCopyOfTheBoxsTextIsMarked_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("lengthBoxShowsIt");
+    QTest::addColumn<bool>("marked");
+
+    QTest::newRow("the whole password") << 0 << 300 << false << false << true;
+    QTest::newRow("part of it") << 100 << 20 << false << false << true;
+    QTest::newRow("one character of it") << 299 << 1 << false << false << true;
+    // The bridge's cut takes the text out of the box before it copies it.
+    QTest::newRow("the whole password, cut") << 0 << 300 << true << false << true;
+    QTest::newRow("part of it, cut") << 100 << 20 << true << false << true;
+    QTest::newRow("part of it that the focused length box shows") << 10 << 3 << false << true << false;
+    QTest::newRow("text that is not the box's") << -1 << 0 << false << false << false;
+}
+
+// The box's text put on the clipboard by a path other than the box's own
+// copy, as the accessibility bridge copies for a screen reader: Qt's plain
+// setText() of text read through the box's accessible interface. A copy of
+// the box's text comes back marked secret and goes when the window goes;
+// other text stays as it was given.
+void TestClipboard::plainCopyOfTheBoxsTextIsMarked()
+{
+    QFETCH(int, from);
+    QFETCH(int, length);
+    QFETCH(bool, cut);
+    QFETCH(bool, lengthBoxShowsIt);
+    QFETCH(bool, marked);
+
+    const QString password = pressWithSymbols();
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(output());
+    QVERIFY(accessible && accessible->textInterface());
+    const QString copied =
+        from < 0 ? QStringLiteral("not in the box") : accessible->textInterface()->text(from, from + length);
+    QCOMPARE(copied, from < 0 ? copied : password.mid(from, length));
+    if (lengthBoxShowsIt) {
+        lengthBox()->setText(QStringLiteral("1") + copied);
+        lengthBox()->setFocus();
+    }
+    if (cut) {
+        QVERIFY(accessible->editableTextInterface());
+        accessible->editableTextInterface()->deleteText(from, from + length);
+        QCOMPARE(output()->toPlainText(), QString(password).remove(from, length));
+    }
+    QApplication::clipboard()->setText(copied);
+
+    QCOMPARE(clipboardData()->text(), copied);
+    QCOMPARE(clipboardData()->formats(), marked ? secretFormats : QStringList{QStringLiteral("text/plain")});
+    form.reset();
+    QCOMPARE(QApplication::clipboard()->text(), marked ? QString() : copied);
 }
 
 void TestClipboard::closingTheWindowWithdrawsItsPassword()

@@ -12,13 +12,16 @@
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -68,6 +71,13 @@ private slots:
     void keysTypeWhatQtTypesAndNoMoreAtTheLimit_data();
     void keysTypeWhatQtTypesAndNoMoreAtTheLimit();
 
+    void doubleClickSelectsARun_data();
+    void doubleClickSelectsARun();
+    void clicksAfterADoubleClickGoByRuns_data();
+    void clicksAfterADoubleClickGoByRuns();
+    void keysGoByRuns_data();
+    void keysGoByRuns();
+
 private:
     template <typename T>
     T *control(const char *name) const
@@ -80,6 +90,8 @@ private:
     void sendKey(QWidget *box) const;
     void pasteByKeys(const QString &text);
     void checkEditControlBreaks() const;
+    void writeText(const QString &text);
+    QPoint pointOn(int character) const;
 
     std::unique_ptr<MyForm> form;
 };
@@ -396,6 +408,164 @@ void TestOutputBox::keysTypeWhatQtTypesAndNoMoreAtTheLimit()
         QVERIFY2(output()->toPlainText() == expected,
                  qPrintable(QStringLiteral("%1 characters became %2").arg(length).arg(output()->toPlainText().size())));
     }
+}
+
+// Text in the box as typed or pasted, the cursor at its start.
+void TestOutputBox::writeText(const QString &text)
+{
+    pasteByKeys(text);
+    // The raw text keeps no-break spaces, which the plain text turns to spaces.
+    QCOMPARE(output()->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n'), text);
+    QTest::keyClick(output(), Qt::Key_Home, Qt::ControlModifier);
+}
+
+// The middle of a character on its line, in the viewport; -1 is the first
+// line's far right, past its end.
+QPoint TestOutputBox::pointOn(int character) const
+{
+    QTextCursor cursor(output()->document());
+    if (character < 0) {
+        const QRect first = output()->cursorRect(cursor);
+        return {output()->viewport()->width() - 4, first.center().y()};
+    }
+    cursor.setPosition(character);
+    const QRect before = output()->cursorRect(cursor);
+    cursor.setPosition(character + 1);
+    const QRect after = output()->cursorRect(cursor);
+    return {(before.left() + after.left()) / 2, before.center().y()};
+}
+
+void TestOutputBox::doubleClickSelectsARun_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<QString>("selected");
+
+    // Qt's word boundaries stop at each of "/ * + - _".
+    QTest::newRow("password, on +") << "42x+-70+R16/5_*5" << 3 << "42x+-70+R16/5_*5";
+    QTest::newRow("password, on _") << "8Do_715/y_+Rvw-1" << 3 << "8Do_715/y_+Rvw-1";
+    QTest::newRow("password, on -") << "8Do_715/y_+Rvw-1" << 14 << "8Do_715/y_+Rvw-1";
+    QTest::newRow("password, on its last character") << "**H0123+_U0J-f59" << 15 << "**H0123+_U0J-f59";
+    QTest::newRow("words, on c") << "ab-c d_e" << 3 << "ab-c";
+    QTest::newRow("words, on d") << "ab-c d_e" << 5 << "d_e";
+    QTest::newRow("words, on the space") << "ab-c d_e" << 4 << " ";
+    QTest::newRow("words, on a run of spaces") << "ab   cd" << 3 << "   ";
+    QTest::newRow("words, past the line's end") << "ab-c d_e" << -1 << "d_e";
+    QTest::newRow("a no-break space joins") << QStringLiteral("ab\u00a0cd ef") << 0 << QStringLiteral("ab\u00a0cd");
+    QTest::newRow("a tab separates") << "ab\tcd" << 4 << "cd";
+    QTest::newRow("second paragraph") << "one two\nthree-four five" << 16 << "three-four";
+}
+
+void TestOutputBox::doubleClickSelectsARun()
+{
+    QFETCH(QString, text);
+    QFETCH(int, clicked);
+    QFETCH(QString, selected);
+
+    writeText(text);
+    QTest::mouseDClick(output()->viewport(), Qt::LeftButton, {}, pointOn(clicked));
+    QCOMPARE(output()->textCursor().selectedText(), selected);
+}
+
+void TestOutputBox::clicksAfterADoubleClickGoByRuns_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("selected");
+
+    // On "ab-c d_e f/g+h": runs start at 0, 4, 5, 8, 9.
+    QTest::newRow("drag forward") << "drag" << 1 << 6 << "ab-c d_e";
+    QTest::newRow("drag back") << "drag" << 10 << 6 << "d_e f/g+h";
+    QTest::newRow("drag within the run") << "drag" << 10 << 12 << "f/g+h";
+    QTest::newRow("drag onto a space") << "drag" << 1 << 4 << "ab-c ";
+    QTest::newRow("Shift+click forward") << "Shift+click" << 1 << 10 << "ab-c d_e f/g+h";
+    QTest::newRow("Shift+click back") << "Shift+click" << 6 << 2 << "ab-c d_e";
+    QTest::newRow("third click") << "third click" << 6 << 6 << "ab-c d_e f/g+h";
+}
+
+// Double-click on one character, then drag to another, Shift+click it, or
+// click a third time in place.
+void TestOutputBox::clicksAfterADoubleClickGoByRuns()
+{
+    QFETCH(QString, how);
+    QFETCH(int, clicked);
+    QFETCH(int, to);
+    QFETCH(QString, selected);
+
+    writeText(QStringLiteral("ab-c d_e f/g+h"));
+    QWidget *viewport = output()->viewport();
+    const QPoint from = pointOn(clicked);
+    const QPoint onto = pointOn(to);
+    const auto send = [viewport](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    if (how == u"drag") {
+        // The second press stays down while the pointer moves.
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonDblClick, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, onto, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, onto, Qt::LeftButton, Qt::NoButton);
+    } else if (how == u"Shift+click") {
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, from);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, onto);
+    } else {
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, from);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, onto);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, onto);
+    }
+    QCOMPARE(output()->textCursor().selectedText(), selected);
+}
+
+void TestOutputBox::keysGoByRuns_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("left");
+
+    const QString words = QStringLiteral("ab-c d_e");
+    const QString password = QStringLiteral("42x+-70+R16/5_*5");
+    QTest::newRow("Ctrl+Right from the start") << words << 0 << "Ctrl+Right" << 5 << 5 << words;
+    QTest::newRow("Ctrl+Right from inside a run") << words << 2 << "Ctrl+Right" << 5 << 5 << words;
+    QTest::newRow("Ctrl+Right from the last run") << words << 5 << "Ctrl+Right" << 8 << 8 << words;
+    QTest::newRow("Ctrl+Right across a line break") << "ab \n cd" << 0 << "Ctrl+Right" << 5 << 5 << "ab \n cd";
+    QTest::newRow("Ctrl+Left from the end") << words << 8 << "Ctrl+Left" << 5 << 5 << words;
+    QTest::newRow("Ctrl+Left from inside a run") << words << 3 << "Ctrl+Left" << 0 << 0 << words;
+    QTest::newRow("Ctrl+Left from after a space") << words << 5 << "Ctrl+Left" << 0 << 0 << words;
+    QTest::newRow("Ctrl+Shift+Right over a password") << password << 0 << "Ctrl+Shift+Right" << 0 << 16 << password;
+    QTest::newRow("Ctrl+Shift+Left over a password") << password << 16 << "Ctrl+Shift+Left" << 16 << 0 << password;
+    QTest::newRow("Ctrl+Shift+Right over words") << words << 0 << "Ctrl+Shift+Right" << 0 << 5 << words;
+    QTest::newRow("Ctrl+Delete in a password") << password << 3 << "Ctrl+Del" << 3 << 3 << "42x";
+    QTest::newRow("Ctrl+Delete before words") << words << 0 << "Ctrl+Del" << 0 << 0 << "d_e";
+    QTest::newRow("Ctrl+Backspace in a password") << password << 9 << "Ctrl+Backspace" << 0 << 0 << "16/5_*5";
+    QTest::newRow("Ctrl+Backspace after words") << words << 8 << "Ctrl+Backspace" << 5 << 5 << "ab-c ";
+}
+
+void TestOutputBox::keysGoByRuns()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(QString, keys);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(QString, left);
+
+    writeText(text);
+    QTextCursor cursor = output()->textCursor();
+    cursor.setPosition(from);
+    output()->setTextCursor(cursor);
+    const QKeyCombination pressed = QKeySequence(keys)[0];
+    QTest::keyClick(output(), pressed.key(), pressed.keyboardModifiers());
+
+    QCOMPARE(output()->toPlainText(), left);
+    QCOMPARE(output()->textCursor().anchor(), anchor);
+    QCOMPARE(output()->textCursor().position(), position);
 }
 
 } // namespace quillmark

@@ -7,6 +7,8 @@
 #include "tests/support/offscreen.h"
 #include "ui/myform.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -337,6 +339,7 @@ private slots:
     void pressLeavesOnlyTheBoxsCopies();
     void nextPressLeavesNoWholeCopyOfThePrevious_data();
     void nextPressLeavesNoWholeCopyOfThePrevious();
+    void copyIsWipedWhenTheClipboardLetsGo_data();
     void copyIsWipedWhenTheClipboardLetsGo();
 
 private:
@@ -492,12 +495,23 @@ void TestPasswordCopies::nextPressLeavesNoWholeCopyOfThePrevious()
     }
 }
 
+void TestPasswordCopies::copyIsWipedWhenTheClipboardLetsGo_data()
+{
+    QTest::addColumn<bool>("byKeys");
+
+    QTest::newRow("Ctrl+C") << true;
+    // Its copy of the text is the clipboard's, which the box offers again
+    // marked secret without a copy of its own.
+    QTest::newRow("as the accessibility bridge copies") << false;
+}
+
 // A password copied from the box is wiped when the clipboard drops it for
 // the next text copied. (Copying also leaves a stretch of it on the stack,
 // below the frames that are running: Qt's, out of reach, and not a whole
 // copy.)
 void TestPasswordCopies::copyIsWipedWhenTheClipboardLetsGo()
 {
+    QFETCH(bool, byKeys);
     constexpr int length = 3000;
     setLength(length);
     std::vector<PasswordBuffer> passwords;
@@ -505,8 +519,14 @@ void TestPasswordCopies::copyIsWipedWhenTheClipboardLetsGo()
     MemoryScan scan(length);
     const int shown = pressAndScan(passwords, scan, length).current.utf16.whole;
 
-    QTest::keyClick(output(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(output(), Qt::Key_C, Qt::ControlModifier);
+    if (byKeys) {
+        QTest::keyClick(output(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(output(), Qt::Key_C, Qt::ControlModifier);
+    } else {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(output());
+        QVERIFY(accessible && accessible->textInterface());
+        QApplication::clipboard()->setText(accessible->textInterface()->text(0, length));
+    }
     QCOMPARE(scan.find(passwords.back().view(), passwords).utf16.whole, shown + 1);
 
     QApplication::clipboard()->setText(QStringLiteral("something else"));

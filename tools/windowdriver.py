@@ -465,6 +465,48 @@ class Session:
             child, "org.freedesktop.DBus.Properties.Get", "org.a11y.atspi.Accessible", "Name"), flags=re.S))
             for child in children]
 
+    def accessible_control(self, control):
+        """The path of a control of the main window on the accessibility bus,
+        found by its accessible name or caption in the layout table."""
+        windows = wait_for(self.accessible_children, 10, "the program did not register on the accessibility bus")
+        window = next((path for path, name in windows if name == self.title), None)
+        if window is None:
+            fail(f"no accessible window '{self.title}' among {[name for _, name in windows]}")
+        row = self._control(control)
+        wanted = row["accessibleName"] or row["caption"]
+        children = self.accessible_children(window)
+        path = next((path for path, name in children if name == wanted), None)
+        if path is None:
+            fail(f"no accessible '{wanted}' in the window; it shows {sorted(name for _, name in children)}")
+        return path
+
+    def accessible_call(self, path, method, *arguments):
+        """Calls an AT-SPI method (e.g. org.a11y.atspi.Text.GetText) on an
+        accessible object of the program, as a screen reader does; returns
+        gdbus's printed reply, empty when the call failed."""
+        return self._accessible(path, method, *arguments)
+
+    def accessible_text(self, path):
+        """The whole text of an accessible text object."""
+        reply = self.accessible_call(path, "org.a11y.atspi.Text.GetText", "0", "int32 -1")
+        if not (found := re.fullmatch(r"""\(['"](.*)['"],\)""", reply, flags=re.S)):
+            fail(f"GetText gave '{reply}'")
+        return found.group(1)
+
+    def character_point(self, path, offset):
+        """The middle of a character of an accessible text object, in window
+        pixels, from its extents on the screen."""
+        reply = self.accessible_call(path, "org.a11y.atspi.Text.GetCharacterExtents", str(offset), "uint32 0")
+        if not (numbers := re.fullmatch(r"\((-?\d+), (-?\d+), (\d+), (\d+)\)", reply)):
+            fail(f"GetCharacterExtents({offset}) gave '{reply}'")
+        x, y, width, height = (int(number) for number in numbers.groups())
+        return x + width // 2 - self.x, y + height // 2 - self.y
+
+    def double_click_at(self, x, y):
+        """Double-clicks the left button at x, y in window pixels."""
+        self._pointer_to(x, y)
+        self._x("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+
     def accessible_states(self, path):
         """The AT-SPI states (numbers of AtspiStateType) of an accessible object."""
         words = re.findall(r"(\d+)[,\]]", self._accessible(path, "org.a11y.atspi.Accessible.GetState"))

@@ -2,17 +2,27 @@
 
 #include "gen/securememory.h"
 #include "ui/secretmimedata.h"
+#include "ui/whitespaceruns.h"
 #include "ui/whitespacewrap.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 namespace quillmark {
 
@@ -77,6 +87,37 @@ QString typedText(const QKeyEvent &event)
     return types ? text : QString();
 }
 
+// The keys that move, select or delete by words, and what each does by runs.
+struct RunKey
+{
+    QKeySequence::StandardKey key;
+    bool forward;
+    QTextCursor::MoveMode mode;
+    bool deletes;
+};
+
+constexpr RunKey runKeys[] = {
+    {QKeySequence::MoveToNextWord, true, QTextCursor::MoveAnchor, false},
+    {QKeySequence::MoveToPreviousWord, false, QTextCursor::MoveAnchor, false},
+    {QKeySequence::SelectNextWord, true, QTextCursor::KeepAnchor, false},
+    {QKeySequence::SelectPreviousWord, false, QTextCursor::KeepAnchor, false},
+    {QKeySequence::DeleteEndOfWord, true, QTextCursor::KeepAnchor, true},
+    {QKeySequence::DeleteStartOfWord, false, QTextCursor::KeepAnchor, true},
+};
+
+// Whether a selection holds data that this process gave it. The platform
+// says so where it has other programs to share with; the offscreen one never
+// does, but holds nothing else, and what it holds from QClipboard::setText()
+// is a plain QMimeData. Another program's data come as the platform's own
+// QMimeData subclass and are not read here.
+bool givenByThisProcess(const QClipboard &clipboard, QClipboard::Mode mode, const QMimeData &data)
+{
+    const bool owns = mode == QClipboard::Clipboard ? clipboard.ownsClipboard()
+        : mode == QClipboard::Selection             ? clipboard.ownsSelection()
+                                                    : clipboard.ownsFindBuffer();
+    return owns || data.metaObject() == &QMimeData::staticMetaObject;
+}
+
 } // namespace
 
 OutputBox::OutputBox(QWidget *parent)
@@ -88,6 +129,8 @@ OutputBox::OutputBox(QWidget *parent)
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &OutputBox::markCopiesOfTheText);
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int) { noteRemoval(removed); });
 }
 
 OutputBox::~OutputBox()
@@ -102,7 +145,7 @@ void OutputBox::showPassword(QStringView password)
     wipeUnlessShared(text);
 }
 
-QMimeData *OutputBox::createMimeDataFromSelection() const
+std::unique_ptr<QMimeData> OutputBox::secretCopyOfSelection() const
 {
     // selectedText() marks line breaks with Unicode separators and keeps
     // no-break spaces; the copy has them as the box's plain text does.
@@ -113,8 +156,182 @@ QMimeData *OutputBox::createMimeDataFromSelection() const
         else if (character == QChar::Nbsp)
             character = u' ';
     }
+    try {
+        return std::make_unique<SecretMimeData>(std::move(text));
+    } catch (const std::bad_alloc &) {
+        wipeUnlessShared(text);
+        throw;
+    }
+}
+
+QMimeData *OutputBox::createMimeDataFromSelection() const
+{
     // The caller (the clipboard or the drag) takes ownership.
-    return std::make_unique<SecretMimeData>(std::move(text)).release();
+    try {
+        return secretCopyOfSelection().release();
+    } catch (const std::bad_alloc &) {
+        return new QMimeData;
+    }
+}
+
+void OutputBox::cutSelection()
+{
+    if (isReadOnly() || !textCursor().hasSelection())
+        return;
+    QMimeData *copy = createMimeDataFromSelection();
+    // Only the secret form holds the text: anything else is the empty offer
+    // of a copy that ran out of memory.
+    const bool copied = qobject_cast<SecretMimeData *>(copy) != nullptr;
+    QGuiApplication::clipboard()->setMimeData(copy);
+    if (copied)
+        textCursor().removeSelectedText();
+}
+
+void OutputBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu(event->pos());
+    if (QAction *cut = menu->findChild<QAction *>(QStringLiteral("edit-cut"))) {
+        disconnect(cut, &QAction::triggered, nullptr, nullptr);
+        connect(cut, &QAction::triggered, this, &OutputBox::cutSelection);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void OutputBox::markCopiesOfTheText(QClipboard::Mode mode)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *data = clipboard->mimeData(mode);
+    if (!data || qobject_cast<const SecretMimeData *>(data) || !givenByThisProcess(*clipboard, mode, *data)
+        || !data->hasText())
+        return;
+    // Shares the clipboard's copy: no new one is made.
+    QString text = data->text();
+    try {
+        if (holdsText(text))
+            clipboard->setMimeData(std::make_unique<SecretMimeData>(std::move(text)).release(), mode);
+    } catch (const std::bad_alloc &) {
+        // Unable to tell, it offers nothing rather than perhaps a password
+        // unmarked.
+        clipboard->clear(mode);
+    }
+}
+
+bool OutputBox::holdsText(const QString &text) const
+{
+    if (text.isEmpty())
+        return false;
+    // Text that another focused control of the window shows is that
+    // control's: the length box's copies keep Qt's plain form.
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != this && focus->inputMethodQuery(Qt::ImSurroundingText).toString().contains(text))
+        return false;
+    if (text.size() == m_justRemoved)
+        return true;
+    QString shown = toPlainText();
+    const bool holds = shown.contains(text);
+    wipeUnlessShared(shown);
+    return holds;
+}
+
+void OutputBox::noteRemoval(int removed)
+{
+    if (removed <= 0)
+        return;
+    m_justRemoved = removed;
+    QTimer::singleShot(0, this, [this] { m_justRemoved = 0; });
+}
+
+// Selection by runs.
+
+bool OutputBox::moveByRuns(const QKeyEvent &event)
+{
+    const auto found = std::ranges::find_if(runKeys, [&event](const RunKey &run) { return event.matches(run.key); });
+    if (found == std::end(runKeys))
+        return false;
+    QTextCursor cursor = textCursor();
+    if (!(found->deletes && cursor.hasSelection())) {
+        const int from = cursor.position();
+        const int to = found->forward ? nextRunStart(*document(), from) : previousRunStart(*document(), from);
+        cursor.setPosition(to, found->mode);
+    }
+    if (found->deletes)
+        cursor.removeSelectedText();
+    setTextCursor(cursor);
+    offerSelectionAsPrimary();
+    return true;
+}
+
+// The character under a point of the viewport: of the line at the point's
+// height, the one the point is on, or the line's last one past its end.
+int OutputBox::characterAt(QPointF point) const
+{
+    const QTextBlock block = cursorForPosition(point.toPoint()).block();
+    const QPointF inBlock = point - blockBoundingGeometry(block).translated(contentOffset()).topLeft();
+    const QTextLayout *layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        if (inBlock.y() < line.rect().bottom() || i + 1 == layout->lineCount()) {
+            const int on = line.xToCursor(inBlock.x(), QTextLine::CursorOnCharacter);
+            const int last = line.textStart() + std::max(0, line.textLength() - 1);
+            return block.position() + std::min(on, last);
+        }
+    }
+    return block.position();
+}
+
+void OutputBox::select(int anchor, int position)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void OutputBox::extendDoubleClickedRun(QPointF point)
+{
+    const TextRun anchor{m_doubleClickedRun.selectionStart(), m_doubleClickedRun.selectionEnd()};
+    const RunSelection extended = extendByRuns(*document(), anchor, cursorForPosition(point.toPoint()).position());
+    select(extended.anchor, extended.position);
+}
+
+void OutputBox::offerSelectionAsPrimary() const
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && textCursor().hasSelection())
+        clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+}
+
+// Qt's text control handles each click first, so that its own double- and
+// triple-click timing, drag start and primary selection on release stay as
+// they are; the box then puts the selection at run boundaries.
+
+void OutputBox::mousePressEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mousePressEvent(event);
+    const bool extends = event->button() == Qt::LeftButton && event->modifiers() == Qt::ShiftModifier;
+    if (extends && m_doubleClickedRun.hasSelection())
+        extendDoubleClickedRun(event->position());
+    else if (event->button() == Qt::LeftButton)
+        m_doubleClickedRun = QTextCursor();
+}
+
+void OutputBox::mouseMoveEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseMoveEvent(event);
+    if ((event->buttons() & Qt::LeftButton) && m_doubleClickedRun.hasSelection())
+        extendDoubleClickedRun(event->position());
+}
+
+void OutputBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const TextRun run = runAt(*document(), characterAt(event->position()));
+    select(run.start, run.end);
+    m_doubleClickedRun = textCursor();
+    offerSelectionAsPrimary();
 }
 
 // Input limit.
@@ -160,6 +377,15 @@ void OutputBox::insertFromMimeData(const QMimeData *source)
 
 void OutputBox::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Cut)) {
+        cutSelection();
+        event->accept();
+        return;
+    }
+    if (moveByRuns(*event)) {
+        event->accept();
+        return;
+    }
     const QString typed = typedText(*event);
     if (typed.isEmpty()) {
         QPlainTextEdit::keyPressEvent(event);

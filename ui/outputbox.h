@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QClipboard>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
+#include <memory>
+
+class QContextMenuEvent;
 class QInputMethodEvent;
 class QKeyEvent;
 class QMimeData;
+class QMouseEvent;
 
 namespace quillmark {
 
@@ -30,9 +36,10 @@ public:
     static constexpr qsizetype maxInputLength = 32'767;
 
 protected:
-    // Every way text leaves the box (copy, cut, the context menu, drag and
-    // drop, the primary selection) takes it from here: plain text, marked
-    // secret for clipboard managers.
+    // Every way Qt takes text out of the box (copy, cut, the context menu,
+    // drag and drop, the primary selection) takes it from here: plain text,
+    // marked secret for clipboard managers. Where memory runs out it offers
+    // nothing, and the box keeps its text.
     QMimeData *createMimeDataFromSelection() const override;
 
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -40,12 +47,45 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
 
+    // Double-click, double-click and drag, Shift+click after a double-click:
+    // selection by runs of white space or other characters (TextRun).
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // The menu's Cut goes where the keys' Cut goes.
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
 private:
+    std::unique_ptr<QMimeData> secretCopyOfSelection() const;
+    // Cuts only what it could copy: where memory runs out the text stays.
+    void cutSelection();
+
+    // Selection by runs.
+    bool moveByRuns(const QKeyEvent &event);
+    int characterAt(QPointF point) const;
+    void extendDoubleClickedRun(QPointF point);
+    void select(int anchor, int position);
+    void offerSelectionAsPrimary() const;
+
+    // A copy of the box's text that some other path made, plain, is offered
+    // again marked secret (and so also withdrawn when the box goes).
+    void markCopiesOfTheText(QClipboard::Mode mode);
+    bool holdsText(const QString &text) const;
+    void noteRemoval(int removed);
+
     // How many characters fit in place of replaced ones of the box's text,
     // and the part of text that fits there.
     qsizetype roomForInput(qsizetype replaced) const;
     QString fitInput(const QString &text, qsizetype replaced) const;
     qsizetype selectedLength() const;
+
+    // The run a double-click selected, while a drag or a Shift+click may
+    // extend the selection from it; it follows edits of the text.
+    QTextCursor m_doubleClickedRun;
+    // How many characters the last edit removed, until the event loop next
+    // runs: a cut that takes the text out before it copies it (as the
+    // accessibility bridge's does) copies as many as the box just lost.
+    int m_justRemoved = 0;
 };
 
 } // namespace quillmark

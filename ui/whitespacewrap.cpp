@@ -1,6 +1,7 @@
 #include "ui/whitespacewrap.h"
 
 #include "gen/securememory.h"
+#include "ui/whitespaceruns.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -21,22 +22,16 @@ namespace {
 constexpr QTextOption::WrapMode freshFromQt = QTextOption::WrapAnywhere;
 constexpr QTextOption::WrapMode seen = QTextOption::WordWrap;
 
-// A line may break after white space, but not after a no-break space.
-bool breaksAfter(QChar c)
-{
-    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
-}
-
 // Moves the end of a line that Qt ended inside a run of non-white-space
 // characters back to the white space before that run, if the line has any.
 void endAfterWhiteSpace(QTextLine &line, const QString &text)
 {
     const int start = line.textStart();
     const int end = start + line.textLength();
-    if (end >= text.size() || breaksAfter(text[end - 1]) || breaksAfter(text[end]))
+    if (end >= text.size() || separatesRuns(text[end - 1]) || separatesRuns(text[end]))
         return;
     int breakAt = end - 1;
-    while (breakAt > start && !breaksAfter(text[breakAt - 1]))
+    while (breakAt > start && !separatesRuns(text[breakAt - 1]))
         --breakAt;
     if (breakAt == start)
         return; // one run fills the line: it is broken where the line is full
@@ -69,7 +64,7 @@ void WhiteSpaceWrapLayout::wrapAtWhiteSpace(QTextBlock block)
     // A copy of the paragraph, wiped below so that no password lingers in
     // the memory it frees.
     QString text = block.text();
-    if (layout->lineCount() > 1 && std::ranges::any_of(text, breaksAfter)) {
+    if (layout->lineCount() > 1 && std::ranges::any_of(text, separatesRuns)) {
         // The same lines as Qt's layout pass makes, each moved back to
         // white space where Qt broke a word.
         const QTextLine first = layout->lineAt(0);

@@ -2,7 +2,9 @@
 """Every way a password leaves the real window, read back as another X client
 reads it, and what is left of it when the program ends.
 
-Beside the program runs a small clipboard manager (quillmark_clipboardmanager)
+The program runs with an accessibility bus, and a screen reader's copy
+(AT-SPI EditableText.CopyText and CutText) is one of those ways. Beside the program
+runs a small clipboard manager (quillmark_clipboardmanager)
 that keeps whatever a program hands it at exit, hint or no hint. Each copy,
 cut and selection must offer plain text marked x-kde-passwordManagerHint:
 secret and nothing else, and give back the password the box shows.
@@ -194,17 +196,51 @@ def password_withdrawn_length_box_kept(session):
     gone(session, "clipboard")
 
 
+def accessibility_copy(session):
+    step("start the program a fourth time and press")
+    start(session)
+    password = press(session)
+
+    step("copy the password as a screen reader does: EditableText.CopyText on «Пароль»")
+    box = session.accessible_control("textBox2")
+    marker = session.mark()
+    session.accessible_call(box, "org.a11y.atspi.EditableText.CopyText", "0", str(len(password)))
+    if check_secret(session, "clipboard", marker) != password:
+        fail("CopyText copied another text than the box shows")
+
+    step("copy part of it the same way")
+    marker = session.mark()
+    session.accessible_call(box, "org.a11y.atspi.EditableText.CopyText", "10", "30")
+    if check_secret(session, "clipboard", marker) != password[10:30]:
+        fail("CopyText of characters 10 to 30 copied another text")
+
+    step("cut the first ten characters the same way: EditableText.CutText")
+    marker = session.mark()
+    session.accessible_call(box, "org.a11y.atspi.EditableText.CutText", "0", "10")
+    if check_secret(session, "clipboard", marker) != password[:10]:
+        fail("CutText of the first ten characters copied another text")
+    if (left := session.accessible_text(box)) != password[10:]:
+        fail(f"after CutText the box holds {left!r}, not the rest of the password")
+
+    step("close: the manager keeps nothing of it")
+    close(session, [])
+    for selection in ("clipboard", "primary"):
+        gone(session, selection)
+
+
 def test(program, helper, layout, manager):
     if not (manager and os.access(manager, os.X_OK)):
         fail(f"the helper quillmark_clipboardmanager was not built (libxcb1-dev missing?): '{manager}'")
     step("start Xvfb and the clipboard manager")
     with Session(program, helper, layout) as session:
+        session.start_buses()
         session.service("manager", manager)
         wait_for(lambda: "ready" in reports(session), 10,
                  lambda: "the clipboard manager did not start: " + session.log("manager")[-500:])
         every_way_out(session)
         length_box_kept_password_withdrawn(session)
         password_withdrawn_length_box_kept(session)
+        accessibility_copy(session)
     say("passed")
 
 

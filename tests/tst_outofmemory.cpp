@@ -1,0 +1,206 @@
+// The output box's copies when memory runs out: a copy of a long password
+// needs a block as large as the password, and where the system refuses it
+// the copy offers nothing, the box keeps its text and its selection, and the
+// window stays usable. The C library's malloc() and realloc() are stood in
+// for, refusing every large request while memoryRunsOut.
+
+#include "tests/support/formdriver.h"
+#include "tests/support/offscreen.h"
+#include "ui/myform.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextCursor>
+
+#include <cerrno>
+#include <cstddef>
+#include <memory>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLMARK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLMARK_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+namespace {
+
+// A million-character password is two megabytes as QString holds it; the
+// window's small allocations stay far below this.
+constexpr std::size_t large = std::size_t(1) << 20;
+bool memoryRunsOut = false;
+
+bool refuses(std::size_t size)
+{
+    if (!memoryRunsOut || size < large)
+        return false;
+    errno = ENOMEM;
+    return true;
+}
+
+} // namespace
+
+// AddressSanitizer has an allocator of its own, which these would bypass.
+#ifndef QUILLMARK_ADDRESS_SANITIZER
+extern "C" void *__libc_malloc(std::size_t size);
+extern "C" void *__libc_realloc(void *memory, std::size_t size);
+
+extern "C" void *malloc(std::size_t size)
+{
+    return refuses(size) ? nullptr : __libc_malloc(size);
+}
+
+extern "C" void *realloc(void *memory, std::size_t size)
+{
+    return refuses(size) ? nullptr : __libc_realloc(memory, size);
+}
+#endif
+
+namespace quillmark {
+
+using testing::control;
+
+class TestOutOfMemory : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { testing::preferOffscreenPlatform(); }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void copyOffersNothingAndKeepsTheBox_data();
+    void copyOffersNothingAndKeepsTheBox();
+
+private:
+    QPlainTextEdit *output() const { return control<QPlainTextEdit>(*form, "textBox2"); }
+    void copyBy(const QString &way);
+
+    std::unique_ptr<MyForm> form;
+};
+
+void TestOutOfMemory::initTestCase()
+{
+#ifdef QUILLMARK_ADDRESS_SANITIZER
+    QSKIP("malloc() cannot be stood in for beside AddressSanitizer's allocator");
+#endif
+}
+
+void TestOutOfMemory::init()
+{
+    form = std::make_unique<MyForm>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QApplication::clipboard()->setText(QStringLiteral("before the copy"));
+}
+
+void TestOutOfMemory::cleanup()
+{
+    memoryRunsOut = false;
+    form.reset();
+    QApplication::clipboard()->clear();
+}
+
+void TestOutOfMemory::copyBy(const QString &way)
+{
+    QWidget *viewport = output()->viewport();
+    if (way.startsWith(u"menu ")) {
+        const QPoint at = viewport->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        auto *action = menu->findChild<QAction *>(way.mid(5));
+        QVERIFY(action);
+        action->trigger();
+        menu->close();
+    } else if (way == u"drag") {
+        QTextCursor inside(output()->document());
+        inside.setPosition(2);
+        const QPoint from = output()->cursorRect(inside).center();
+        const QPoint to = from + QPoint(QApplication::startDragDistance() + 10, 0);
+        QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        const auto *drag = viewport->findChild<QDrag *>();
+        QVERIFY(drag);
+        QVERIFY(drag->mimeData());
+        QCOMPARE(drag->mimeData()->formats(), QStringList());
+    } else if (way == u"accessibility") {
+        // As the accessibility bridge copies: the text read while memory
+        // lasts, then Qt's plain setText(), which the box offers again.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(output());
+        QVERIFY(accessible && accessible->textInterface());
+        memoryRunsOut = false;
+        const QString text = accessible->textInterface()->text(0, 1'000'000);
+        memoryRunsOut = true;
+        QApplication::clipboard()->setText(text);
+    } else {
+        const QKeyCombination keys = QKeySequence(way)[0];
+        QTest::keyClick(output(), keys.key(), keys.keyboardModifiers());
+    }
+}
+
+void TestOutOfMemory::copyOffersNothingAndKeepsTheBox_data()
+{
+    QTest::addColumn<QString>("way");
+
+    for (const char *way :
+         {"Ctrl+C", "Ctrl+Ins", "Ctrl+X", "Shift+Del", "menu edit-copy", "menu edit-cut", "drag", "accessibility"})
+        QTest::newRow(way) << way;
+}
+
+void TestOutOfMemory::copyOffersNothingAndKeepsTheBox()
+{
+    QFETCH(QString, way);
+
+    QTest::mouseClick(control<QCheckBox>(*form, "checkBox2"), Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>(*form, "checkBox3"), Qt::LeftButton);
+    QTest::mouseClick(control<QRadioButton>(*form, "radioButton6"), Qt::LeftButton);
+    testing::typeLength(*form, QStringLiteral("1000000"));
+    QTest::mouseClick(control<QPushButton>(*form, "button1"), Qt::LeftButton);
+    const QString password = output()->toPlainText();
+    QCOMPARE(password.size(), 1'000'000);
+    output()->setFocus();
+    QTest::keyClick(output(), Qt::Key_A, Qt::ControlModifier);
+
+    memoryRunsOut = true;
+    copyBy(way);
+    memoryRunsOut = false;
+
+    const QMimeData *offered = QApplication::clipboard()->mimeData();
+    if (way != u"drag")
+        QVERIFY(!offered || offered->formats().isEmpty());
+    QVERIFY(output()->toPlainText() == password);
+    QCOMPARE(output()->textCursor().selectionStart(), 0);
+    QCOMPARE(output()->textCursor().selectionEnd(), 1'000'000);
+
+    // The window goes on: the next copy, with memory to spare, is whole.
+    QTest::keyClick(output(), Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(QApplication::clipboard()->text() == password);
+}
+
+} // namespace quillmark
+
+QTEST_MAIN(quillmark::TestOutOfMemory)
+#include "tst_outofmemory.moc"
