@@ -319,6 +319,13 @@ class Session:
         self.x, self.y, self.width, self.height = (int(shape[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
         say(f"window {self.window} is {self.width}x{self.height} on {self.env['DISPLAY']}")
 
+    def move(self, x, y):
+        """Moves the window's top left to x, y on the screen, as a window
+        manager or the user would."""
+        if (x, y) != (self.x, self.y):
+            self._x("xdotool", "windowmove", "--sync", str(self.window), str(x), str(y))
+            self.x, self.y = x, y
+
     def start(self, **launch):
         self.launch(**launch)
         self.await_window()

@@ -1,0 +1,259 @@
+#!/usr/bin/python3
+"""Reads the built program's window as a screen reader does, through the
+accessibility bus with pyatspi, and works it by keys alone.
+
+The tree: the window is a frame; every name is free of the captions' blanks
+and line breaks; the length box and the six length buttons are labelled by
+«Количество символов» and nothing else is related to the window; extents
+lie where the window draws its controls, in the screen's pixels, at scale 1
+and under QT_SCALE_FACTOR 2 with the window moved off the screen's corner.
+
+The walk: from the first focus to a copied password, what a reader says of
+each control the focus lands on (its label, name, role and state); after
+the press, a notification tells that a password was made and how strong it
+is while the focus stays on «Сгенерировать»; the output box then describes
+the strength, and the copy holds the text the reader reads in the box.
+
+Every check runs, and the test fails with all that went wrong.
+
+Usage: screen_reader_test.py QUILLMARK QUILLMARK_XWINDOW LAYOUT_JSON
+"""
+
+import os
+import re
+import sys
+from pathlib import Path
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools"))
+from windowdriver import Failure, Session, arguments, fail, run, say, step, wait_for  # noqa: E402
+
+LENGTH_CAPTION = "Количество символов"
+STRENGTH = r"Стойкость к подбору: \d+[.,]\d бита · энтропия: \d+[.,]\d бита"
+# Extents may differ from where the layout table aims by the rounding of
+# the window's font scale: this many pixels, times the desktop's scale.
+SLACK = 2
+SCALES = [(1, (0, 0)), (2, (40, 30))]
+# The keys from the first focus to a copied password, and what a reader
+# says when each has landed; None where the focus must stay.
+WALK = [
+    ([], "Сгенерировать, push button"),
+    (["shift+Tab"], f"{LENGTH_CAPTION} 4, radio button, not checked"),
+    (["Right"], f"{LENGTH_CAPTION} 6, radio button, checked"),
+    (["Right"], f"{LENGTH_CAPTION} 8, radio button, checked"),
+    (["Right"], f"{LENGTH_CAPTION} 10, radio button, checked"),
+    (["Right"], f"{LENGTH_CAPTION} 16, radio button, checked"),
+    (["Tab"], "Сгенерировать, push button"),
+    (["Return"], None),
+    (["Tab"], "Пароль, text, " + STRENGTH),
+]
+ANNOUNCEMENT = "Пароль создан, длина: 16. " + STRENGTH
+
+
+class Reader:
+    """What a screen reader learns of the program over the accessibility
+    bus: its window, and the focus and notification events as they come."""
+
+    def __init__(self, session):
+        # pyatspi joins the bus it finds in the environment when imported.
+        os.environ["AT_SPI_BUS_ADDRESS"] = session.a11y_bus
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.env["DBUS_SESSION_BUS_ADDRESS"]
+        try:
+            import pyatspi
+            from gi.repository import GLib
+        except ImportError as error:
+            fail(f"{error} for {sys.executable} (tools/setup.sh --tests installs python3-pyatspi)")
+        self.atspi, self.context, self.session = pyatspi, GLib.MainContext.default(), session
+        self.focused, self.shown = None, []
+        # Registered before the program starts, whose bridge then sends them.
+        pyatspi.Registry.registerEventListener(self._focus, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(self._showing, "object:state-changed:showing")
+
+    def _focus(self, event):
+        if event.detail1:
+            self.focused = event.source
+
+    def _showing(self, event):
+        if event.detail1:
+            self.shown.append(event.source)
+
+    def pump(self):
+        while self.context.iteration(False):
+            pass
+
+    def window(self):
+        """The program's window on the bus, once it is there."""
+        def found():
+            self.pump()
+            for application in self.atspi.Registry.getDesktop(0):
+                if application and application.get_process_id() == self.session.pid:
+                    return next((window for window in application if window and window.name), None)
+            return None
+        return wait_for(found, 10, "the program's window is not on the accessibility bus within 10 s")
+
+    def fresh(self, accessible):
+        accessible.clear_cache()
+        return accessible
+
+    def role(self, accessible):
+        return self.fresh(accessible).getRoleName()
+
+    def extents(self, accessible):
+        box = accessible.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
+        return box.x, box.y, box.width, box.height
+
+    def related(self, accessible, kind):
+        """The names of the objects accessible has the relation kind to."""
+        return [relation.getTarget(i).name for relation in self.fresh(accessible).getRelationSet()
+                if relation.getRelationType() == kind for i in range(relation.getNTargets())]
+
+    def heard(self, accessible):
+        """What a reader says of a control it lands on: its label and name,
+        its role, a radio button's state, its description."""
+        accessible = self.fresh(accessible)
+        atspi = self.atspi
+        spoken = " ".join([*self.related(accessible, atspi.RELATION_LABELLED_BY), accessible.name])
+        parts = [spoken, accessible.getRoleName()]
+        if accessible.getRole() == atspi.ROLE_RADIO_BUTTON:
+            checked = accessible.getState().contains(atspi.STATE_CHECKED)
+            parts.append("checked" if checked else "not checked")
+        if accessible.description:
+            parts.append(accessible.description)
+        return ", ".join(parts)
+
+
+def check_tree(reader, session, window, problems):
+    """Roles, names and relations of the window and its controls."""
+    if (role := reader.role(window)) != "frame":
+        problems.append(f"the window's role is '{role}', not 'frame'")
+    controls = list(window)
+    if len(controls) != len(session.controls):
+        fail(f"the window has {len(controls)} accessible children, the layout table {len(session.controls)} controls")
+    # The window's children come in creation order, the table's.
+    rows = list(session.controls.values())
+    for row, accessible in zip(rows, controls):
+        name = accessible.name
+        if name != name.strip() or re.search(r"[\r\n]", name) or name != row["accessibleName"]:
+            problems.append(f"{row['name']} is named {name!r}, not {row['accessibleName']!r}")
+        if targets := [target for target in reader.related(accessible, reader.atspi.RELATION_CONTROLLER_FOR)
+                       if target == window.name]:
+            problems.append(f"{row['name']} is a controller for the window {targets}")
+        labels = reader.related(accessible, reader.atspi.RELATION_LABELLED_BY)
+        expected = [LENGTH_CAPTION] if row["labelledBy"] else []
+        if labels != expected:
+            problems.append(f"{row['name']} is labelled by {labels}, not {expected}")
+    caption = controls[rows.index(session.controls["label2"])]
+    labelled = sorted(reader.related(caption, reader.atspi.RELATION_LABEL_FOR))
+    expected = sorted(row["accessibleName"] for row in rows if row["labelledBy"])
+    if labelled != expected:
+        problems.append(f"«{LENGTH_CAPTION}» is the label for {labelled}, not {expected}")
+    return controls
+
+
+def check_extents(reader, session, window, controls, scale, problems):
+    """The window's extents are its X geometry; each control's top left is
+    where the driver aims by the layout table, and a control of fixed size
+    has the table's size, in the screen's pixels."""
+    shown = (session.x, session.y, session.width, session.height)
+    if (box := reader.extents(window)) != shown:
+        problems.append(f"scale {scale}: the window's extents are {box}, its X geometry {shown}")
+    for row, accessible in zip(session.controls.values(), controls):
+        box = reader.extents(accessible)
+        left, top, right, bottom = session.rect(row["name"])
+        aim = [session.x + left, session.y + top]
+        if row["sizing"] == "fixed":
+            aim += [right - left, bottom - top]
+        if any(abs(got - want) > SLACK * scale for got, want in zip(box, aim)):
+            problems.append(f"scale {scale}: {row['name']} has the extents {box}, drawn at {tuple(aim)}")
+    say(f"scale {scale}: window {reader.extents(window)}, output box {reader.extents(controls[4])}")
+
+
+def listen_for_announcement(reader, problems):
+    """The notification the press made, its line read as a reader reads an
+    unrelated label of a notification: shown, visible, with text."""
+    atspi = reader.atspi
+    try:
+        notification = wait_for(lambda: reader.pump() or next(
+            (shown for shown in reader.shown if shown.getRole() == atspi.ROLE_NOTIFICATION), None),
+            5, "no notification was shown within 5 s of the press")
+    except Failure as failure:
+        problems.append(str(failure))
+        return
+    lines = [line for line in reader.fresh(notification) if line.getRole() == atspi.ROLE_LABEL]
+    states = [line.getState() for line in lines]
+    texts = [line.name for line, state in zip(lines, states)
+             if state.contains(atspi.STATE_SHOWING) and state.contains(atspi.STATE_VISIBLE)]
+    if len(texts) != 1 or not re.fullmatch(ANNOUNCEMENT, texts[0]):
+        problems.append(f"the notification reads {texts}, not one line '{ANNOUNCEMENT}'")
+    else:
+        say(f"the notification reads '{texts[0]}'")
+
+
+def walk(reader, session, window, problems):
+    """From the first focus to a copied password by keys alone."""
+    session.activate()
+    for keys, expected in WALK:
+        step(f"press {' '.join(keys) or 'nothing'}: a reader hears {expected or 'a notification'}")
+        landed = reader.focused
+        reader.shown.clear()
+        if keys:
+            session.key(*keys)
+        if expected is None:
+            listen_for_announcement(reader, problems)
+            reader.pump()
+            if reader.focused != landed or not reader.fresh(landed).getState().contains(reader.atspi.STATE_FOCUSED):
+                problems.append(f"the press moved the focus to {reader.focused.name!r}")
+            continue
+        heard = ""
+
+        def hears():
+            nonlocal heard
+            reader.pump()
+            heard = reader.heard(reader.focused) if reader.focused else "nothing"
+            return re.fullmatch(expected, heard)
+
+        try:
+            wait_for(hears, 5, lambda: f"after {keys} a reader hears '{heard}', not '{expected}'")
+            say(f"heard: {heard}")
+        except Failure as failure:
+            problems.append(str(failure))
+
+    step("press Ctrl+A and Ctrl+C in the output box: the copy is what the reader reads there")
+    box = reader.focused
+    marker = session.mark()
+    session.key("ctrl+a", "ctrl+c")
+    copied = session.await_copy(marker)
+    text = reader.fresh(box).queryText()
+    read = text.getText(0, text.characterCount)
+    if copied != read or not re.fullmatch(r"\d{16}", copied):
+        problems.append(f"the copy '{copied}' is not the 16 digits the reader reads in the box, '{read}'")
+    say(f"copied the password the reader reads: {read}")
+
+
+def test(program, helper, layout):
+    problems = []
+    step("start Xvfb, a D-Bus session and the accessibility bus")
+    with Session(program, helper, layout) as session:
+        session.start_buses()
+        reader = Reader(session)
+        for scale, (x, y) in SCALES:
+            step(f"start the program at scale {scale}, its window at {x},{y}; read its tree")
+            session.start(env={"QT_SCALE_FACTOR": str(scale)})
+            session.move(x, y)
+            window = reader.window()
+            # What the tree says does not change with the scale.
+            controls = check_tree(reader, session, window, problems) if scale == 1 else list(window)
+            # Qt hears of the move a moment after X has made it.
+            wait_for(lambda: reader.extents(window)[:2] != (0, 0) or (x, y) == (0, 0), 5,
+                     "the window's extents did not follow the move within 5 s")
+            check_extents(reader, session, window, controls, scale, problems)
+            if scale == 1:
+                walk(reader, session, window, problems)
+            step("close the window and wait for the program to exit with status 0")
+            session.close()
+    if problems:
+        fail(f"{len(problems)} checks failed:\n  " + "\n  ".join(problems))
+    say("passed")
+
+
+run("screen_reader", test, *arguments())
