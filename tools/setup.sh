@@ -11,7 +11,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 packages="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libbenchmark-dev fonts-dejavu-core"
-test_packages="xvfb xauth xdotool xclip x11-utils libxcb1-dev strace python3
+test_packages="xvfb xauth xdotool xclip x11-utils x11-xserver-utils libxcb1-dev strace python3
                dbus-daemon dbus-session-bus-common at-spi2-core libglib2.0-bin python3-pyatspi
                dpkg-dev file desktop-file-utils appstream
                clang libclang-rt-14-dev llvm clang-format"

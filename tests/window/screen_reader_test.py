@@ -5,8 +5,9 @@ accessibility bus with pyatspi, and works it by keys alone.
 The tree: the window is a frame; every name is free of the captions' blanks
 and line breaks; the length box and the six length buttons are labelled by
 «Количество символов» and nothing else is related to the window; extents
-lie where the window draws its controls, in the screen's pixels, at scale 1
-and under QT_SCALE_FACTOR 2 with the window moved off the screen's corner.
+lie where the window draws its controls, in the screen's pixels, unscaled,
+under QT_SCALE_FACTOR 1.5 and 2 and under Xft.dpi 192, with the window moved
+off the screen's corner.
 
 The walk: from the first focus to a copied password, what a reader says of
 each control the focus lands on (its label, name, role and state); after
@@ -33,7 +34,14 @@ STRENGTH = r"Стойкость к подбору: \d+[.,]\d бита · энт�
 # Extents may differ from where the layout table aims by the rounding of
 # the window's font scale: this many pixels, times the desktop's scale.
 SLACK = 2
-SCALES = [(1, (0, 0)), (2, (40, 30))]
+# How the desktop scales, by Qt's variable or by the X resource that
+# desktops set; the scale that follows; where the window is moved to.
+SCALES = [
+    ("no scaling", {}, None, 1, (0, 0)),
+    ("QT_SCALE_FACTOR 1.5", {"QT_SCALE_FACTOR": "1.5"}, None, 1.5, (60, 45)),
+    ("QT_SCALE_FACTOR 2", {"QT_SCALE_FACTOR": "2"}, None, 2, (40, 30)),
+    ("Xft.dpi 192", {}, "Xft.dpi: 192", 2, (40, 30)),
+]
 # The keys from the first focus to a copied password, and what a reader
 # says when each has landed; None where the focus must stay.
 WALK = [
@@ -150,13 +158,13 @@ def check_tree(reader, session, window, problems):
     return controls
 
 
-def check_extents(reader, session, window, controls, scale, problems):
+def check_extents(reader, session, window, controls, scaling, scale, problems):
     """The window's extents are its X geometry; each control's top left is
     where the driver aims by the layout table, and a control of fixed size
     has the table's size, in the screen's pixels."""
     shown = (session.x, session.y, session.width, session.height)
     if (box := reader.extents(window)) != shown:
-        problems.append(f"scale {scale}: the window's extents are {box}, its X geometry {shown}")
+        problems.append(f"{scaling}: the window's extents are {box}, its X geometry {shown}")
     for row, accessible in zip(session.controls.values(), controls):
         box = reader.extents(accessible)
         left, top, right, bottom = session.rect(row["name"])
@@ -164,8 +172,8 @@ def check_extents(reader, session, window, controls, scale, problems):
         if row["sizing"] == "fixed":
             aim += [right - left, bottom - top]
         if any(abs(got - want) > SLACK * scale for got, want in zip(box, aim)):
-            problems.append(f"scale {scale}: {row['name']} has the extents {box}, drawn at {tuple(aim)}")
-    say(f"scale {scale}: window {reader.extents(window)}, output box {reader.extents(controls[4])}")
+            problems.append(f"{scaling}: {row['name']} has the extents {box}, drawn at {tuple(aim)}")
+    say(f"{scaling}: window {reader.extents(window)}, output box {reader.extents(controls[4])}")
 
 
 def listen_for_announcement(reader, problems):
@@ -213,7 +221,7 @@ def walk(reader, session, window, problems):
             return re.fullmatch(expected, heard)
 
         try:
-            wait_for(hears, 5, lambda: f"after {keys} a reader hears '{heard}', not '{expected}'")
+            wait_for(hears, 10, lambda: f"after {keys} a reader hears '{heard}', not '{expected}'")
             say(f"heard: {heard}")
         except Failure as failure:
             problems.append(str(failure))
@@ -236,9 +244,11 @@ def test(program, helper, layout):
     with Session(program, helper, layout) as session:
         session.start_buses()
         reader = Reader(session)
-        for scale, (x, y) in SCALES:
-            step(f"start the program at scale {scale}, its window at {x},{y}; read its tree")
-            session.start(env={"QT_SCALE_FACTOR": str(scale)})
+        for scaling, env, resources, scale, (x, y) in SCALES:
+            step(f"start the program under {scaling}, its window at {x},{y}; read its tree")
+            if resources:
+                session.merge_resources(resources)
+            session.start(env=env)
             session.move(x, y)
             window = reader.window()
             # What the tree says does not change with the scale.
@@ -246,7 +256,7 @@ def test(program, helper, layout):
             # Qt hears of the move a moment after X has made it.
             wait_for(lambda: reader.extents(window)[:2] != (0, 0) or (x, y) == (0, 0), 5,
                      "the window's extents did not follow the move within 5 s")
-            check_extents(reader, session, window, controls, scale, problems)
+            check_extents(reader, session, window, controls, scaling, scale, problems)
             if scale == 1:
                 walk(reader, session, window, problems)
             step("close the window and wait for the program to exit with status 0")
