@@ -40,7 +40,7 @@ QWidget *labelOf(const QWidget &control)
 class WidgetAccessible final : public QAccessibleInterface
 {
 public:
-    // qtOwn stays Qt's: its cache deletes it.
+    // qtOwn stays Qt's: its cache deletes it with the widget, as it deletes ours.
     WidgetAccessible(QWidget *widget, QAccessibleInterface *qtOwn)
         : m_widget(widget)
         , m_qt(qtOwn)

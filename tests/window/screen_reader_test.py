@@ -5,7 +5,8 @@ accessibility bus with pyatspi, and works it by keys alone.
 The tree: the window is a frame; every name is free of the captions' blanks
 and line breaks; the length box and the six length buttons are labelled by
 «Количество символов» and nothing else is related to the window; extents
-lie where the window draws its controls, in the screen's pixels, unscaled,
+lie where the window draws its controls, in the screen's pixels, and a point
+there finds its control, unscaled,
 under QT_SCALE_FACTOR 1.5 and 2 and under Xft.dpi 192, with the window moved
 off the screen's corner.
 
@@ -160,8 +161,9 @@ def check_tree(reader, session, window, problems):
 
 def check_extents(reader, session, window, controls, scaling, scale, problems):
     """The window's extents are its X geometry; each control's top left is
-    where the driver aims by the layout table, and a control of fixed size
-    has the table's size, in the screen's pixels."""
+    where the driver aims by the layout table, a control of fixed size has
+    the table's size, in the screen's pixels, and the middle of where the
+    control is drawn finds the control."""
     shown = (session.x, session.y, session.width, session.height)
     if (box := reader.extents(window)) != shown:
         problems.append(f"{scaling}: the window's extents are {box}, its X geometry {shown}")
@@ -173,6 +175,13 @@ def check_extents(reader, session, window, controls, scaling, scale, problems):
             aim += [right - left, bottom - top]
         if any(abs(got - want) > SLACK * scale for got, want in zip(box, aim)):
             problems.append(f"{scaling}: {row['name']} has the extents {box}, drawn at {tuple(aim)}")
+        # What a reader finds at the middle of where the control is drawn.
+        middle = (session.x + (left + right) // 2, session.y + (top + bottom) // 2)
+        hit = window.queryComponent().getAccessibleAtPoint(*middle, reader.atspi.DESKTOP_COORDS)
+        while hit is not None and hit.parent is not None and hit.parent != window:
+            hit = hit.parent
+        if hit != accessible:
+            problems.append(f"{scaling}: at {middle} in {row['name']} a reader finds {hit.name if hit else None!r}")
     say(f"{scaling}: window {reader.extents(window)}, output box {reader.extents(controls[4])}")
 
 
