@@ -182,7 +182,10 @@ def check_extents(reader, session, window, controls, scaling, scale, problems):
             hit = hit.parent
         if hit != accessible:
             problems.append(f"{scaling}: at {middle} in {row['name']} a reader finds {hit.name if hit else None!r}")
-    say(f"{scaling}: window {reader.extents(window)}, output box {reader.extents(controls[4])}")
+    left, top, right, bottom = session.rect("textBox2")
+    drawn = (session.x + left, session.y + top, right - left, bottom - top)
+    say(f"{scaling}: window {reader.extents(window)} on X {shown}; "
+        f"output box {reader.extents(controls[4])} drawn at {drawn}")
 
 
 def listen_for_announcement(reader, problems):
