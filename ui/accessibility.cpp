@@ -21,9 +21,10 @@ constexpr char labelProperty[] = "quillmark_accessibleLabel";
 QRect inScreenPixels(const QRect &rect, const QWidget &widget)
 {
     const qreal ratio = widget.devicePixelRatio();
-    if (rect.isEmpty() || ratio == 1.0)
+    const QScreen *screen = widget.screen();
+    if (rect.isEmpty() || ratio == 1.0 || !screen)
         return rect;
-    const QPointF origin = widget.screen()->geometry().topLeft();
+    const QPointF origin = screen->geometry().topLeft();
     const QPointF topLeft = origin + (QPointF(rect.topLeft()) - origin) * ratio;
     return QRectF(topLeft, QSizeF(rect.size()) * ratio).toRect();
 }
@@ -90,7 +91,7 @@ Relations WidgetAccessible::relations(QAccessible::Relation match) const
         return kept;
     for (const auto &relation : m_qt->relations(match)) {
         const bool controlsItsWindow = relation.second == QAccessible::Controlled && relation.first
-            && relation.first->object() == m_widget->window() && m_widget->window() != m_widget;
+            && relation.first->object() == m_widget->window();
         if (!controlsItsWindow)
             kept.append(relation);
     }
@@ -189,11 +190,10 @@ QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
 
 void installAccessibleInterfaces()
 {
-    static const bool installed = [] {
+    [[maybe_unused]] static const bool installed = [] {
         QAccessible::installFactory(&accessibleFactory);
         return true;
     }();
-    Q_UNUSED(installed);
 }
 
 void setAccessibleLabel(QWidget *control, const QWidget *label)
