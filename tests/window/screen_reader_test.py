@@ -14,7 +14,9 @@ The walk: from the first focus to a copied password, what a reader says of
 each control the focus lands on (its label, name, role and state); after
 the press, a notification tells that a password was made and how strong it
 is while the focus stays on «Сгенерировать»; the output box then describes
-the strength, and the copy holds the text the reader reads in the box.
+the strength, and the copy holds the text the reader reads in the box. A
+press through the button's accessible action, from the output box, is
+announced again and leaves the focus in the box.
 
 Every check runs, and the test fails with all that went wrong.
 
@@ -209,21 +211,36 @@ def listen_for_announcement(reader, problems):
         say(f"the notification reads '{texts[0]}'")
 
 
+def press_and_listen(reader, press, problems):
+    """Presses «Сгенерировать» by press(): a notification tells of the
+    password made, and the focus stays where it was."""
+    landed = reader.focused
+    reader.shown.clear()
+    press()
+    listen_for_announcement(reader, problems)
+    reader.pump()
+    if reader.focused != landed or not reader.fresh(landed).getState().contains(reader.atspi.STATE_FOCUSED):
+        problems.append(f"the press moved the focus from {landed.name!r} to {reader.focused.name!r}")
+
+
+def box_text(reader, box):
+    text = reader.fresh(box).queryText()
+    return text.getText(0, text.characterCount)
+
+
 def walk(reader, session, window, problems):
-    """From the first focus to a copied password by keys alone."""
+    """From the first focus to a copied password by keys alone; then a press
+    through the button's action, as a reader presses it from elsewhere."""
     session.activate()
     for keys, expected in WALK:
-        step(f"press {' '.join(keys) or 'nothing'}: a reader hears {expected or 'a notification'}")
-        landed = reader.focused
-        reader.shown.clear()
+        step(f"press {' '.join(keys) or 'nothing'}: a reader hears "
+             + (expected.replace(STRENGTH, "the strength") if expected else "a notification"))
+        if expected is None:
+            button = reader.focused
+            press_and_listen(reader, lambda: session.key(*keys), problems)
+            continue
         if keys:
             session.key(*keys)
-        if expected is None:
-            listen_for_announcement(reader, problems)
-            reader.pump()
-            if reader.focused != landed or not reader.fresh(landed).getState().contains(reader.atspi.STATE_FOCUSED):
-                problems.append(f"the press moved the focus to {reader.focused.name!r}")
-            continue
         heard = ""
 
         def hears():
@@ -243,11 +260,18 @@ def walk(reader, session, window, problems):
     marker = session.mark()
     session.key("ctrl+a", "ctrl+c")
     copied = session.await_copy(marker)
-    text = reader.fresh(box).queryText()
-    read = text.getText(0, text.characterCount)
-    if copied != read or not re.fullmatch(r"\d{16}", copied):
+    if copied != (read := box_text(reader, box)) or not re.fullmatch(r"\d{16}", copied):
         problems.append(f"the copy '{copied}' is not the 16 digits the reader reads in the box, '{read}'")
     say(f"copied the password the reader reads: {read}")
+
+    step("press «Сгенерировать» by its accessible action from the output box: announced again, a new password")
+    action = button.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "Press" not in names:
+        fail(f"«Сгенерировать» offers the actions {names}, no 'Press'")
+    press_and_listen(reader, lambda: action.doAction(names.index("Press")), problems)
+    wait_for(lambda: re.fullmatch(r"\d{16}", text := box_text(reader, box)) and text != copied, 10,
+             lambda: f"the box still reads '{box_text(reader, box)}' after the press")
 
 
 def test(program, helper, layout):
