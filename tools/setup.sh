@@ -3,8 +3,8 @@
 # configures and builds into build/. Plain, only what building and running
 # the program need; with --tests, also the tools the test suite drives:
 # Xvfb, the X clients and Python 3 for the window driver, strace, a D-Bus
-# session with the accessibility bus and pyatspi to read it, clang for the fuzzer, the packaging
-# checks, clang-format for the formatting check.
+# session with the accessibility bus and pyatspi to read it, clang for the
+# fuzzer, the packaging checks, clang-format for the formatting check.
 #
 # Usage: tools/setup.sh [--tests]
 set -eu

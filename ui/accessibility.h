@@ -10,7 +10,7 @@ namespace quillmark {
 // What the accessibility bridge reports of the window, corrected where Qt
 // 6.4 reports it wrongly or not at all (see docs/accessibility.md).
 
-// Puts our interface in front of Qt's for every widget created after: its
+// Puts our interface in front of Qt's for every widget asked about after: its
 // extents in the screen's pixels when the desktop scales, a top-level
 // window as a frame, the labels set below, and without the relation Qt
 // infers from the window's handler connections (every control "controls"
