@@ -11,8 +11,9 @@ under QT_SCALE_FACTOR 1.5 and 2 and under Xft.dpi 192, with the window moved
 off the screen's corner.
 
 The walk: from the first focus to a copied password, what a reader says of
-each control the focus lands on (its label, name, role and state); after
-the press, a notification tells that a password was made and how strong it
+each control the focus lands on (its label, name, role and state); a press
+at length 0 makes nothing and tells nothing; after the press at 16, a
+notification tells that a password was made and how strong it
 is while the focus stays on «Сгенерировать»; the output box then describes
 the strength, and the copy holds the text the reader reads in the box. A
 press through the button's accessible action, from the output box, is
@@ -46,16 +47,19 @@ SCALES = [
     ("Xft.dpi 192", {}, "Xft.dpi: 192", 2, (40, 30)),
 ]
 # The keys from the first focus to a copied password, and what a reader
-# says when each has landed; None where the focus must stay.
+# says when each has landed; PRESS where a press must be announced and the
+# focus stay, SILENT where a press makes nothing and must be announced not.
+PRESS, SILENT = None, ""
 WALK = [
     ([], "Сгенерировать, push button"),
+    (["Return"], SILENT),
     (["shift+Tab"], f"{LENGTH_CAPTION} 4, radio button, not checked"),
     (["Right"], f"{LENGTH_CAPTION} 6, radio button, checked"),
     (["Right"], f"{LENGTH_CAPTION} 8, radio button, checked"),
     (["Right"], f"{LENGTH_CAPTION} 10, radio button, checked"),
     (["Right"], f"{LENGTH_CAPTION} 16, radio button, checked"),
     (["Tab"], "Сгенерировать, push button"),
-    (["Return"], None),
+    (["Return"], PRESS),
     (["Tab"], "Пароль, text, " + STRENGTH),
 ]
 ANNOUNCEMENT = "Пароль создан, длина: 16. " + STRENGTH
@@ -191,17 +195,23 @@ def check_extents(reader, session, window, controls, scaling, scale, problems):
 
 
 def listen_for_announcement(reader, problems):
-    """The notification the press made, its line read as a reader reads an
-    unrelated label of a notification: shown, visible, with text."""
+    """The one notification since the last press that made nothing, its line
+    read as a reader reads an unrelated label of a notification: shown,
+    visible, with text."""
     atspi = reader.atspi
+
+    def notifications():
+        reader.pump()
+        return [shown for shown in reader.shown if shown.getRole() == atspi.ROLE_NOTIFICATION]
+
     try:
-        notification = wait_for(lambda: reader.pump() or next(
-            (shown for shown in reader.shown if shown.getRole() == atspi.ROLE_NOTIFICATION), None),
-            5, "no notification was shown within 5 s of the press")
+        shown = wait_for(notifications, 5, "no notification was shown within 5 s of the press")
     except Failure as failure:
         problems.append(str(failure))
         return
-    lines = [line for line in reader.fresh(notification) if line.getRole() == atspi.ROLE_LABEL]
+    if len(shown) != 1:
+        problems.append(f"{len(shown)} notifications were shown, not one")
+    lines = [line for line in reader.fresh(shown[0]) if line.getRole() == atspi.ROLE_LABEL]
     states = [line.getState() for line in lines]
     texts = [line.name for line, state in zip(lines, states)
              if state.contains(atspi.STATE_SHOWING) and state.contains(atspi.STATE_VISIBLE)]
@@ -215,7 +225,6 @@ def press_and_listen(reader, press, problems):
     """Presses «Сгенерировать» by press(): a notification tells of the
     password made, and the focus stays where it was."""
     landed = reader.focused
-    reader.shown.clear()
     press()
     listen_for_announcement(reader, problems)
     reader.pump()
@@ -233,9 +242,14 @@ def walk(reader, session, window, problems):
     through the button's action, as a reader presses it from elsewhere."""
     session.activate()
     for keys, expected in WALK:
-        step(f"press {' '.join(keys) or 'nothing'}: a reader hears "
-             + (expected.replace(STRENGTH, "the strength") if expected else "a notification"))
-        if expected is None:
+        hint = {PRESS: "a notification", SILENT: "nothing"}.get(expected) or expected.replace(STRENGTH, "the strength")
+        step(f"press {' '.join(keys) or 'nothing'}: a reader hears {hint}")
+        if expected is SILENT:
+            # Events come in order: one of this press would precede the next's.
+            reader.shown.clear()
+            session.key(*keys)
+            continue
+        if expected is PRESS:
             button = reader.focused
             press_and_listen(reader, lambda: session.key(*keys), problems)
             continue
@@ -269,6 +283,7 @@ def walk(reader, session, window, problems):
     names = [action.getName(i) for i in range(action.nActions)]
     if "Press" not in names:
         fail(f"«Сгенерировать» offers the actions {names}, no 'Press'")
+    reader.shown.clear()
     press_and_listen(reader, lambda: action.doAction(names.index("Press")), problems)
     wait_for(lambda: re.fullmatch(r"\d{16}", text := box_text(reader, box)) and text != copied, 10,
              lambda: f"the box still reads '{box_text(reader, box)}' after the press")
