@@ -4,20 +4,19 @@ accessibility bus with pyatspi, and works it by keys alone.
 
 The tree: the window is a frame; every name is free of the captions' blanks
 and line breaks; the length box and the six length buttons are labelled by
-«Количество символов» and nothing else is related to the window; extents
-lie where the window draws its controls, in the screen's pixels, and a point
-there finds its control, unscaled,
-under QT_SCALE_FACTOR 1.5 and 2 and under Xft.dpi 192, with the window moved
-off the screen's corner.
+«Количество символов» and nothing else is related to the window. Extents lie
+where the window draws its controls, in the screen's pixels, and a point
+there finds its control: unscaled, under QT_SCALE_FACTOR 1.5 and 2 and under
+Xft.dpi 192, with the window moved off the screen's corner.
 
 The walk: from the first focus to a copied password, what a reader says of
 each control the focus lands on (its label, name, role and state); a press
 at length 0 makes nothing and tells nothing; after the press at 16, a
-notification tells that a password was made and how strong it
-is while the focus stays on «Сгенерировать»; the output box then describes
-the strength, and the copy holds the text the reader reads in the box. A
-press through the button's accessible action, from the output box, is
-announced again and leaves the focus in the box.
+notification tells that a password was made and how strong it is while the
+focus stays on «Сгенерировать»; the output box then describes the strength,
+and the copy holds the text the reader reads in the box. A press through
+the button's accessible action, from the output box, is announced again and
+leaves the focus in the box.
 
 Every check runs, and the test fails with all that went wrong.
 
@@ -190,8 +189,8 @@ def check_extents(reader, session, window, controls, scaling, scale, problems):
             problems.append(f"{scaling}: at {middle} in {row['name']} a reader finds {hit.name if hit else None!r}")
     left, top, right, bottom = session.rect("textBox2")
     drawn = (session.x + left, session.y + top, right - left, bottom - top)
-    say(f"{scaling}: window {reader.extents(window)} on X {shown}; "
-        f"output box {reader.extents(controls[4])} drawn at {drawn}")
+    box = reader.extents(controls[list(session.controls).index("textBox2")])
+    say(f"{scaling}: window {reader.extents(window)} on X {shown}; output box {box} drawn at {drawn}")
 
 
 def listen_for_announcement(reader, problems):
