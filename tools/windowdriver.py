@@ -323,6 +323,25 @@ class Session:
         self.x, self.y, self.width, self.height = (int(shape[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
         say(f"window {self.window} is {self.width}x{self.height} on {self.env['DISPLAY']}")
 
+    def merge_resources(self, resources):
+        """Adds X resources, such as the Xft.dpi a desktop sets to scale,
+        for the programs started after."""
+        need("xrdb")
+        try:
+            done = subprocess.run(["xrdb", "-merge"], input=resources.encode(), env=self.env, capture_output=True,
+                                  timeout=X_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            fail(f"xrdb took more than {X_TIMEOUT} s")
+        if done.returncode != 0:
+            fail(f"xrdb could not merge '{resources}': {done.stderr.decode(errors='replace').strip()}")
+
+    def move(self, x, y):
+        """Moves the window's top left to x, y on the screen, as a window
+        manager or the user would."""
+        if (x, y) != (self.x, self.y):
+            self._x("xdotool", "windowmove", "--sync", str(self.window), str(x), str(y))
+            self.x, self.y = x, y
+
     def start(self, **launch):
         self.launch(**launch)
         self.await_window()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -32,11 +33,12 @@ struct Control
     int x, y, width, height;
     int tabIndex;
     Sizing sizing = Sizing::Fixed;
-    int presetLength = 0; // the length a preset button stands for, else 0
+    int presetLength = 0;          // the length a preset button stands for, else 0
+    std::string_view labelledBy{}; // the label a screen reader says with the control
 };
 
 inline constexpr std::array<Control, 15> controls = {{
-    {"textBox1", "0", "Длина пароля", 12, 97, 133, 20, 0},
+    {"textBox1", "0", "Длина пароля", 12, 97, 133, 20, 0, Sizing::Fixed, 0, "label2"},
     {"label1", "Генератор паролей\r\n", "", 6, 9, 292, 36, 1, Sizing::ToCaption},
     {"label2", " Количество символов", "", 6, 58, 122, 13, 2, Sizing::ToCaption},
     {"button1", "Сгенерировать", "", 12, 227, 279, 34, 3},
@@ -45,13 +47,27 @@ inline constexpr std::array<Control, 15> controls = {{
     {"numericUpDown1", "", "Исключаемая цифра", 12, 192, 47, 20, 6},
     {"checkBox2", "Использовать буквы", "", 12, 123, 133, 17, 7, Sizing::ToCaption},
     {"checkBox3", "Использовать символы\r\n", "", 12, 146, 148, 17, 8, Sizing::ToCaption},
-    {"radioButton1", "4", "", 12, 74, 31, 17, 9, Sizing::ToCaption, 4},
-    {"radioButton2", "6", "", 49, 74, 31, 17, 9, Sizing::ToCaption, 6},
-    {"radioButton3", "8", "", 86, 74, 31, 17, 9, Sizing::ToCaption, 8},
-    {"radioButton4", "10", "", 123, 74, 37, 17, 9, Sizing::ToCaption, 10},
-    {"radioButton5", "16", "", 166, 74, 37, 17, 9, Sizing::ToCaption, 16},
-    {"radioButton6", "свое число", "", 209, 74, 81, 17, 9, Sizing::ToCaption},
+    {"radioButton1", "4", "", 12, 74, 31, 17, 9, Sizing::ToCaption, 4, "label2"},
+    {"radioButton2", "6", "", 49, 74, 31, 17, 9, Sizing::ToCaption, 6, "label2"},
+    {"radioButton3", "8", "", 86, 74, 31, 17, 9, Sizing::ToCaption, 8, "label2"},
+    {"radioButton4", "10", "", 123, 74, 37, 17, 9, Sizing::ToCaption, 10, "label2"},
+    {"radioButton5", "16", "", 166, 74, 37, 17, 9, Sizing::ToCaption, 16, "label2"},
+    {"radioButton6", "свое число", "", 209, 74, 81, 17, 9, Sizing::ToCaption, 0, "label2"},
 }};
+
+// What a screen reader calls the control: its accessible name, else its
+// caption without the blanks and line breaks around it, which the reader
+// would otherwise speak as pauses and a braille display show as cells.
+constexpr std::string_view spokenName(const Control &row)
+{
+    if (!row.accessibleName.empty())
+        return row.accessibleName;
+    std::string_view name = row.caption;
+    constexpr std::string_view blanks = " \r\n";
+    name.remove_prefix(std::min(name.find_first_not_of(blanks), name.size()));
+    name.remove_suffix(name.size() - (name.find_last_not_of(blanks) + 1));
+    return name;
+}
 
 // The row of the control with this object name, or nullptr.
 constexpr const Control *find(std::string_view name)

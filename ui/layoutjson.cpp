@@ -36,15 +36,16 @@ std::string quoted(std::string_view text)
     return out + '"';
 }
 
+// accessibleName is what the accessibility bridge calls the control.
 std::string row(const quillmark::layout::Control &control)
 {
     using quillmark::layout::Sizing;
-    return "{\"name\": " + quoted(control.name) + ", \"caption\": " + quoted(control.caption)
-        + ", \"accessibleName\": " + quoted(control.accessibleName) + ", \"x\": " + std::to_string(control.x)
+    return "{\"name\": " + quoted(control.name) + ", \"caption\": " + quoted(control.caption) + ", \"accessibleName\": "
+        + quoted(quillmark::layout::spokenName(control)) + ", \"x\": " + std::to_string(control.x)
         + ", \"y\": " + std::to_string(control.y) + ", \"width\": " + std::to_string(control.width)
         + ", \"height\": " + std::to_string(control.height) + ", \"tabIndex\": " + std::to_string(control.tabIndex)
-        + ", \"sizing\": " + quoted(control.sizing == Sizing::Fixed ? "fixed" : "toCaption")
-        + ", \"presetLength\": " + std::to_string(control.presetLength) + "}";
+        + ", \"sizing\": " + quoted(control.sizing == Sizing::Fixed ? "fixed" : "toCaption") + ", \"presetLength\": "
+        + std::to_string(control.presetLength) + ", \"labelledBy\": " + quoted(control.labelledBy) + "}";
 }
 
 } // namespace

@@ -201,6 +201,13 @@ QString strengthDescription(const PasswordStrength &strength)
         .arg(regional.toString(strength.minEntropyBits, 'f', 1), regional.toString(strength.shannonBits, 'f', 1));
 }
 
+// Spoken after a press while the focus stays on the button; «длина: N»
+// reads right for every N, where «N символов» would need its plural.
+QString passwordMadeAnnouncement(qint32 length, const QString &strength)
+{
+    return QStringLiteral("Пароль создан, длина: %1. %2").arg(QLocale().toString(length), strength);
+}
+
 QString unknownFailureMessage()
 {
     return QStringLiteral("Неизвестная ошибка.");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtContainerFwd>
+#include <QtGlobal>
 
 class QString;
 
@@ -19,6 +20,8 @@ QString unknownFailureMessage();
 
 // How hard the passwords of a press are to guess, for the output box.
 QString strengthDescription(const PasswordStrength &strength);
+// What a screen reader says when a press has made a password of length.
+QString passwordMadeAnnouncement(qint32 length, const QString &strength);
 
 // The failure dialog's two buttons.
 QString continueCaption();

@@ -4,6 +4,7 @@
 #include "gen/passwordgenerator.h"
 #include "gen/strength.h"
 #include "gen/systemrandomsource.h"
+#include "ui/accessibility.h"
 #include "ui/captionstyle.h"
 #include "ui/clickablelabel.h"
 #include "ui/designscale.h"
@@ -57,6 +58,7 @@ const layout::Control &rowOf(const QObject *control)
 
 MyForm::MyForm()
 {
+    installAccessibleInterfaces();
     InitializeComponent();
 }
 
@@ -68,6 +70,7 @@ void MyForm::InitializeComponent()
     setBehaviour();
     placeControls();
     setTabOrderFromLayout();
+    setAccessibility();
     connectHandlers();
     setWindowProperties();
 }
@@ -81,8 +84,7 @@ Control *MyForm::create(std::string_view name)
     const layout::Control &row = rowOf(control);
     if constexpr (requires { control->setText(QString()); })
         control->setText(fromUtf8(row.caption));
-    if (!row.accessibleName.empty())
-        control->setAccessibleName(fromUtf8(row.accessibleName));
+    control->setAccessibleName(fromUtf8(layout::spokenName(row)));
     return control;
 }
 
@@ -189,6 +191,19 @@ void MyForm::setTabOrderFromLayout()
     }
 }
 
+// The captions that a screen reader says with their controls, and the
+// voice that tells of a press without taking the focus from the button.
+void MyForm::setAccessibility()
+{
+    for (const layout::Control &row : layout::controls) {
+        if (row.labelledBy.empty())
+            continue;
+        setAccessibleLabel(findChild<QWidget *>(fromUtf8(row.name), Qt::FindDirectChildrenOnly),
+                           findChild<QWidget *>(fromUtf8(row.labelledBy), Qt::FindDirectChildrenOnly));
+    }
+    announcer = new Announcer(this);
+}
+
 void MyForm::connectHandlers()
 {
     connect(textBox1, &QLineEdit::textChanged, this, guarded(this, &MyForm::textBox1_TextChanged));
@@ -244,8 +259,11 @@ void MyForm::button1_Click()
     SystemRandomSource source;
     const PasswordBuffer password = makePasswordByBatch(source, sizeSim, options);
     textBox2->showPassword(password.view());
-    if (sizeSim >= 1)
-        describeStrength(strengthDescription(passwordStrength(options, sizeSim)));
+    if (sizeSim < 1)
+        return;
+    const QString strength = strengthDescription(passwordStrength(options, sizeSim));
+    describeStrength(strength);
+    announcer->announce(passwordMadeAnnouncement(sizeSim, strength));
 }
 
 // The strength of what the options make, where a pointer and a screen

@@ -12,6 +12,7 @@ class QSpinBox;
 
 namespace quillmark {
 
+class Announcer;
 class ClickableLabel;
 class OutputBox;
 
@@ -45,6 +46,7 @@ private:
     void setBehaviour();
     void placeControls();
     void setTabOrderFromLayout();
+    void setAccessibility();
     void connectHandlers();
     void setWindowProperties();
 
@@ -91,6 +93,7 @@ private:
     QRadioButton *radioButton4 = nullptr;
     QRadioButton *radioButton5 = nullptr;
     QRadioButton *radioButton6 = nullptr;
+    Announcer *announcer = nullptr;
 
     bool ModCheckBox1 = false;
     bool ModCheckBox2 = false;

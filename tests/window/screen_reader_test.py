@@ -1,0 +1,314 @@
+#!/usr/bin/python3
+"""Reads the built program's window as a screen reader does, through the
+accessibility bus with pyatspi, and works it by keys alone.
+
+The tree: the window is a frame; every name is free of the captions' blanks
+and line breaks; the length box and the six length buttons are labelled by
+«Количество символов» and nothing else is related to the window. Extents lie
+where the window draws its controls, in the screen's pixels, and a point
+there finds its control: unscaled, under QT_SCALE_FACTOR 1.5 and 2 and under
+Xft.dpi 192, with the window moved off the screen's corner.
+
+The walk: from the first focus to a copied password, what a reader says of
+each control the focus lands on (its label, name, role and state); a press
+at length 0 makes nothing and tells nothing; after the press at 16, a
+notification tells that a password was made and how strong it is while the
+focus stays on «Сгенерировать»; the output box then describes the strength,
+and the copy holds the text the reader reads in the box. A press through
+the button's accessible action, from the output box, is announced again and
+leaves the focus in the box.
+
+Every check runs, and the test fails with all that went wrong.
+"""
+
+import os
+import re
+import sys
+
+from windowdriver import Failure, Session, fail, main, say, step, wait_for
+
+LENGTH_CAPTION = "Количество символов"
+STRENGTH = r"Стойкость к подбору: \d+[.,]\d бита · энтропия: \d+[.,]\d бита"
+# Extents may differ from where the layout table aims by the rounding of
+# the window's font scale: this many pixels, times the desktop's scale.
+SLACK = 2
+# How the desktop scales, by Qt's variable or by the X resource that
+# desktops set; the scale that follows; where the window is moved to.
+SCALES = [
+    ("no scaling", {}, None, 1, (0, 0)),
+    ("QT_SCALE_FACTOR 1.5", {"QT_SCALE_FACTOR": "1.5"}, None, 1.5, (60, 45)),
+    ("QT_SCALE_FACTOR 2", {"QT_SCALE_FACTOR": "2"}, None, 2, (40, 30)),
+    ("Xft.dpi 192", {}, "Xft.dpi: 192", 2, (40, 30)),
+]
+# The keys from the first focus to a copied password, and what a reader
+# says when each has landed; PRESS where a press must be announced and the
+# focus stay, SILENT where a press makes nothing and must be announced not.
+PRESS, SILENT = None, ""
+WALK = [
+    ([], "Сгенерировать, push button"),
+    (["Return"], SILENT),
+    (["shift+Tab"], f"{LENGTH_CAPTION} 4, radio button, not checked"),
+    (["Right"], f"{LENGTH_CAPTION} 6, radio button, checked"),
+    (["Right"], f"{LENGTH_CAPTION} 8, radio button, checked"),
+    (["Right"], f"{LENGTH_CAPTION} 10, radio button, checked"),
+    (["Right"], f"{LENGTH_CAPTION} 16, radio button, checked"),
+    (["Tab"], "Сгенерировать, push button"),
+    (["Return"], PRESS),
+    (["Tab"], "Пароль, text, " + STRENGTH),
+]
+ANNOUNCEMENT = "Пароль создан, длина: 16. " + STRENGTH
+
+
+class Reader:
+    """What a screen reader learns of the program over the accessibility
+    bus: its window, and the focus and notification events as they come."""
+
+    def __init__(self, session):
+        # pyatspi joins the bus it finds in the environment when imported.
+        os.environ["AT_SPI_BUS_ADDRESS"] = session.a11y_bus
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.env["DBUS_SESSION_BUS_ADDRESS"]
+        try:
+            import pyatspi
+            from gi.repository import GLib
+        except ImportError as error:
+            fail(f"{error} for {sys.executable} (tools/setup.sh --tests installs python3-pyatspi)")
+        self.atspi, self.context, self.session = pyatspi, GLib.MainContext.default(), session
+        self.focused, self.shown = None, []
+        # Registered before the program starts, whose bridge then sends them.
+        pyatspi.Registry.registerEventListener(self._focus, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(self._showing, "object:state-changed:showing")
+
+    def _focus(self, event):
+        if event.detail1:
+            self.focused = event.source
+
+    def _showing(self, event):
+        if event.detail1:
+            self.shown.append(event.source)
+
+    def pump(self):
+        while self.context.iteration(False):
+            pass
+
+    def window(self):
+        """The program's window on the bus, once it is there."""
+        def found():
+            self.pump()
+            for application in self.atspi.Registry.getDesktop(0):
+                if application and application.get_process_id() == self.session.pid:
+                    return next((window for window in application if window and window.name), None)
+            return None
+        return wait_for(found, 10, "the program's window is not on the accessibility bus within 10 s")
+
+    def fresh(self, accessible):
+        accessible.clear_cache()
+        return accessible
+
+    def role(self, accessible):
+        return self.fresh(accessible).getRoleName()
+
+    def extents(self, accessible):
+        box = accessible.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
+        return box.x, box.y, box.width, box.height
+
+    def related(self, accessible, kind):
+        """The names of the objects accessible has the relation kind to."""
+        return [relation.getTarget(i).name for relation in self.fresh(accessible).getRelationSet()
+                if relation.getRelationType() == kind for i in range(relation.getNTargets())]
+
+    def heard(self, accessible):
+        """What a reader says of a control it lands on: its label and name,
+        its role, a radio button's state, its description."""
+        accessible = self.fresh(accessible)
+        atspi = self.atspi
+        spoken = " ".join([*self.related(accessible, atspi.RELATION_LABELLED_BY), accessible.name])
+        parts = [spoken, accessible.getRoleName()]
+        if accessible.getRole() == atspi.ROLE_RADIO_BUTTON:
+            checked = accessible.getState().contains(atspi.STATE_CHECKED)
+            parts.append("checked" if checked else "not checked")
+        if accessible.description:
+            parts.append(accessible.description)
+        return ", ".join(parts)
+
+
+def check_tree(reader, session, window, problems):
+    """Roles, names and relations of the window and its controls."""
+    if (role := reader.role(window)) != "frame":
+        problems.append(f"the window's role is '{role}', not 'frame'")
+    controls = list(window)
+    if len(controls) != len(session.controls):
+        fail(f"the window has {len(controls)} accessible children, the layout table {len(session.controls)} controls")
+    # The window's children come in creation order, the table's.
+    rows = list(session.controls.values())
+    for row, accessible in zip(rows, controls):
+        name = accessible.name
+        if name != name.strip() or re.search(r"[\r\n]", name) or name != row["accessibleName"]:
+            problems.append(f"{row['name']} is named {name!r}, not {row['accessibleName']!r}")
+        if targets := [target for target in reader.related(accessible, reader.atspi.RELATION_CONTROLLER_FOR)
+                       if target == window.name]:
+            problems.append(f"{row['name']} is a controller for the window {targets}")
+        labels = reader.related(accessible, reader.atspi.RELATION_LABELLED_BY)
+        expected = [LENGTH_CAPTION] if row["labelledBy"] else []
+        if labels != expected:
+            problems.append(f"{row['name']} is labelled by {labels}, not {expected}")
+    caption = controls[rows.index(session.controls["label2"])]
+    labelled = sorted(reader.related(caption, reader.atspi.RELATION_LABEL_FOR))
+    expected = sorted(row["accessibleName"] for row in rows if row["labelledBy"])
+    if labelled != expected:
+        problems.append(f"«{LENGTH_CAPTION}» is the label for {labelled}, not {expected}")
+    return controls
+
+
+def check_extents(reader, session, window, controls, scaling, scale, problems):
+    """The window's extents are its X geometry; each control's top left is
+    where the driver aims by the layout table, a control of fixed size has
+    the table's size, in the screen's pixels, and the middle of where the
+    control is drawn finds the control."""
+    shown = (session.x, session.y, session.width, session.height)
+    if (box := reader.extents(window)) != shown:
+        problems.append(f"{scaling}: the window's extents are {box}, its X geometry {shown}")
+    for row, accessible in zip(session.controls.values(), controls):
+        box = reader.extents(accessible)
+        left, top, right, bottom = session.rect(row["name"])
+        aim = [session.x + left, session.y + top]
+        if row["sizing"] == "fixed":
+            aim += [right - left, bottom - top]
+        if any(abs(got - want) > SLACK * scale for got, want in zip(box, aim)):
+            problems.append(f"{scaling}: {row['name']} has the extents {box}, drawn at {tuple(aim)}")
+        # What a reader finds at the middle of where the control is drawn.
+        middle = (session.x + (left + right) // 2, session.y + (top + bottom) // 2)
+        hit = window.queryComponent().getAccessibleAtPoint(*middle, reader.atspi.DESKTOP_COORDS)
+        while hit is not None and hit.parent is not None and hit.parent != window:
+            hit = hit.parent
+        if hit != accessible:
+            problems.append(f"{scaling}: at {middle} in {row['name']} a reader finds {hit.name if hit else None!r}")
+    left, top, right, bottom = session.rect("textBox2")
+    drawn = (session.x + left, session.y + top, right - left, bottom - top)
+    box = reader.extents(controls[list(session.controls).index("textBox2")])
+    say(f"{scaling}: window {reader.extents(window)} on X {shown}; output box {box} drawn at {drawn}")
+
+
+def listen_for_announcement(reader, problems):
+    """The one notification since the last press that made nothing, its line
+    read as a reader reads an unrelated label of a notification: shown,
+    visible, with text."""
+    atspi = reader.atspi
+
+    def notifications():
+        reader.pump()
+        return [shown for shown in reader.shown if shown.getRole() == atspi.ROLE_NOTIFICATION]
+
+    try:
+        shown = wait_for(notifications, 5, "no notification was shown within 5 s of the press")
+    except Failure as failure:
+        problems.append(str(failure))
+        return
+    if len(shown) != 1:
+        problems.append(f"{len(shown)} notifications were shown, not one")
+    lines = [line for line in reader.fresh(shown[0]) if line.getRole() == atspi.ROLE_LABEL]
+    states = [line.getState() for line in lines]
+    texts = [line.name for line, state in zip(lines, states)
+             if state.contains(atspi.STATE_SHOWING) and state.contains(atspi.STATE_VISIBLE)]
+    if len(texts) != 1 or not re.fullmatch(ANNOUNCEMENT, texts[0]):
+        problems.append(f"the notification reads {texts}, not one line '{ANNOUNCEMENT}'")
+    else:
+        say(f"the notification reads '{texts[0]}'")
+
+
+def press_and_listen(reader, press, problems):
+    """Presses «Сгенерировать» by press(): a notification tells of the
+    password made, and the focus stays where it was."""
+    landed = reader.focused
+    press()
+    listen_for_announcement(reader, problems)
+    reader.pump()
+    if reader.focused != landed or not reader.fresh(landed).getState().contains(reader.atspi.STATE_FOCUSED):
+        problems.append(f"the press moved the focus from {landed.name!r} to {reader.focused.name!r}")
+
+
+def box_text(reader, box):
+    text = reader.fresh(box).queryText()
+    return text.getText(0, text.characterCount)
+
+
+def walk(reader, session, window, problems):
+    """From the first focus to a copied password by keys alone; then a press
+    through the button's action, as a reader presses it from elsewhere."""
+    session.activate()
+    for keys, expected in WALK:
+        hint = {PRESS: "a notification", SILENT: "nothing"}.get(expected) or expected.replace(STRENGTH, "the strength")
+        step(f"press {' '.join(keys) or 'nothing'}: a reader hears {hint}")
+        if expected is SILENT:
+            # Events come in order: one of this press would precede the next's.
+            reader.shown.clear()
+            session.key(*keys)
+            continue
+        if expected is PRESS:
+            button = reader.focused
+            press_and_listen(reader, lambda: session.key(*keys), problems)
+            continue
+        if keys:
+            session.key(*keys)
+        heard = ""
+
+        def hears():
+            nonlocal heard
+            reader.pump()
+            heard = reader.heard(reader.focused) if reader.focused else "nothing"
+            return re.fullmatch(expected, heard)
+
+        try:
+            wait_for(hears, 10, lambda: f"after {keys} a reader hears '{heard}', not '{expected}'")
+            say(f"heard: {heard}")
+        except Failure as failure:
+            problems.append(str(failure))
+
+    step("press Ctrl+A and Ctrl+C in the output box: the copy is what the reader reads there")
+    box = reader.focused
+    marker = session.mark()
+    session.key("ctrl+a", "ctrl+c")
+    copied = session.await_copy(marker)
+    if copied != (read := box_text(reader, box)) or not re.fullmatch(r"\d{16}", copied):
+        problems.append(f"the copy '{copied}' is not the 16 digits the reader reads in the box, '{read}'")
+    say(f"copied the password the reader reads: {read}")
+
+    step("press «Сгенерировать» by its accessible action from the output box: announced again, a new password")
+    action = button.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "Press" not in names:
+        fail(f"«Сгенерировать» offers the actions {names}, no 'Press'")
+    reader.shown.clear()
+    press_and_listen(reader, lambda: action.doAction(names.index("Press")), problems)
+    wait_for(lambda: re.fullmatch(r"\d{16}", text := box_text(reader, box)) and text != copied, 10,
+             lambda: f"the box still reads '{box_text(reader, box)}' after the press")
+
+
+def test(program, helper, layout):
+    problems = []
+    step("start Xvfb, a D-Bus session and the accessibility bus")
+    with Session(program, helper, layout) as session:
+        session.start_buses()
+        reader = Reader(session)
+        for scaling, env, resources, scale, (x, y) in SCALES:
+            step(f"start the program under {scaling}, its window at {x},{y}; read its tree")
+            if resources:
+                session.merge_resources(resources)
+            session.start(env=env)
+            session.move(x, y)
+            window = reader.window()
+            # What the tree says does not change with the scale.
+            controls = check_tree(reader, session, window, problems) if scale == 1 else list(window)
+            # Qt hears of the move a moment after X has made it.
+            wait_for(lambda: reader.extents(window)[:2] != (0, 0) or (x, y) == (0, 0), 5,
+                     "the window's extents did not follow the move within 5 s")
+            check_extents(reader, session, window, controls, scaling, scale, problems)
+            if scale == 1:
+                walk(reader, session, window, problems)
+            step("close the window and wait for the program to exit with status 0")
+            session.close()
+    if problems:
+        fail(f"{len(problems)} checks failed:\n  " + "\n  ".join(problems))
+    say("passed")
+
+
+main(test)

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace quillmark {
+
+// What the accessibility bridge reports of the window, corrected where Qt
+// 6.4 reports it wrongly or not at all (see docs/accessibility.md).
+
+// Puts our interface in front of Qt's for every widget asked about after: its
+// extents in the screen's pixels when the desktop scales, a top-level
+// window as a frame, the labels set below, and without the relation Qt
+// infers from the window's handler connections (every control "controls"
+// the window). Once per process; later calls do nothing.
+void installAccessibleInterfaces();
+
+// A screen reader says label's text with control, as with a label's buddy,
+// but for any number of controls; label is a sibling with an object name.
+void setAccessibleLabel(QWidget *control, const QWidget *label);
+
+// Tells a screen reader a message without moving the focus and without
+// drawing anything: Qt 6.4 has no announcement over AT-SPI, so each message
+// is a notification with one line of text that is reported shown.
+class Announcer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Announcer(QWidget *window);
+
+    void announce(const QString &message);
+
+    QString message() const { return m_message; }
+    // The notification's one line of text; its accessible name is the message.
+    QObject *line() const { return m_line; }
+
+private:
+    QString m_message;
+    QObject *m_line;
+};
+
+} // namespace quillmark
