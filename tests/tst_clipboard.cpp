@@ -3,6 +3,7 @@
 // platform that has one; tests/window/clipboard_window_test.py drives the
 // real window for it.
 
+#include "tests/support/boxgestures.h"
 #include "tests/support/formdriver.h"
 #include "tests/support/offscreen.h"
 #include "ui/myform.h"
@@ -12,17 +13,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDrag>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <QTextCursor>
 
 #include <memory>
 
@@ -132,17 +129,7 @@ void TestClipboard::everyWayOutGivesPlainTextMarkedSecret()
     const QString password = pressWithSymbols();
     selectAllOfTheOutput();
     if (way.startsWith(u"menu ")) {
-        QWidget *viewport = output()->viewport();
-        const QPoint at = viewport->rect().center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-        QApplication::sendEvent(viewport, &event);
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        auto *action = menu->findChild<QAction *>(way.mid(5));
-        QVERIFY(action);
-        QVERIFY(action->isEnabled());
-        action->trigger();
-        menu->close();
+        QVERIFY(testing::chooseFromContextMenu(*output(), way.mid(5)));
     } else {
         const QKeyCombination keys = QKeySequence(way)[0];
         QTest::keyClick(output(), keys.key(), keys.keyboardModifiers());
@@ -158,26 +145,12 @@ void TestClipboard::everyWayOutGivesPlainTextMarkedSecret()
 }
 
 // A drag's data is what createMimeDataFromSelection() gives, as for the
-// clipboard; where it is dropped is up to the other program, which the
-// offscreen platform does not have: the drag ends at once, unanswered.
+// clipboard; where it is dropped is up to the other program.
 void TestClipboard::dragGivesPlainTextMarkedSecret()
 {
     const QString password = pressWithSymbols();
     selectAllOfTheOutput();
-    QWidget *viewport = output()->viewport();
-    QTextCursor inside(output()->document());
-    inside.setPosition(2);
-    const QPoint from = output()->cursorRect(inside).center();
-    const QPoint to = from + QPoint(QApplication::startDragDistance() + 10, 0);
-    QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(viewport, &press);
-    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-
-    // The text control makes the drag a child of the viewport; once it has
-    // ended it is deleted later, when the event loop next runs.
-    const auto *drag = viewport->findChild<QDrag *>();
+    const QDrag *drag = testing::startDrag(*output());
     QVERIFY(drag);
     const QMimeData *dragged = drag->mimeData();
     QVERIFY(dragged);

@@ -4,6 +4,7 @@
 // window stays usable. The C library's malloc() and realloc() are stood in
 // for, refusing every large request while memoryRunsOut.
 
+#include "tests/support/boxgestures.h"
 #include "tests/support/formdriver.h"
 #include "tests/support/offscreen.h"
 #include "ui/myform.h"
@@ -13,17 +14,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDrag>
 #include <QKeySequence>
-#include <QMenu>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTextCursor>
 
 #include <cerrno>
 #include <cstddef>
@@ -120,29 +117,10 @@ void TestOutOfMemory::cleanup()
 
 void TestOutOfMemory::copyBy(const QString &way)
 {
-    QWidget *viewport = output()->viewport();
     if (way.startsWith(u"menu ")) {
-        const QPoint at = viewport->rect().center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-        QApplication::sendEvent(viewport, &event);
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        auto *action = menu->findChild<QAction *>(way.mid(5));
-        QVERIFY(action);
-        action->trigger();
-        menu->close();
+        QVERIFY(testing::chooseFromContextMenu(*output(), way.mid(5)));
     } else if (way == u"drag") {
-        QTextCursor inside(output()->document());
-        inside.setPosition(2);
-        const QPoint from = output()->cursorRect(inside).center();
-        const QPoint to = from + QPoint(QApplication::startDragDistance() + 10, 0);
-        QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(viewport, &press);
-        QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(viewport, &move);
-        const auto *drag = viewport->findChild<QDrag *>();
+        const QDrag *drag = testing::startDrag(*output());
         QVERIFY(drag);
         QVERIFY(drag->mimeData());
         QCOMPARE(drag->mimeData()->formats(), QStringList());

@@ -1,0 +1,56 @@
+#pragma once
+
+// Gestures on a text box that QTest has no call for: choosing from its
+// context menu and starting a drag out of its text.
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace quillmark::testing {
+
+// Opens the box's context menu and triggers the action of that object name
+// (Qt's: edit-copy, edit-cut, …); false where the menu has no such action
+// or it is disabled.
+inline bool chooseFromContextMenu(QPlainTextEdit &box, const QString &action)
+{
+    QWidget *viewport = box.viewport();
+    const QPoint at = viewport->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    auto *chosen = menu->findChild<QAction *>(action);
+    const bool enabled = chosen && chosen->isEnabled();
+    if (enabled)
+        chosen->trigger();
+    menu->close();
+    return enabled;
+}
+
+// Presses inside the selected text and moves past the drag distance. The
+// text control makes the drag a child of the viewport; on the offscreen
+// platform it ends at once, unanswered, and is deleted when the event loop
+// next runs, so read it before that.
+inline const QDrag *startDrag(QPlainTextEdit &box)
+{
+    QWidget *viewport = box.viewport();
+    QTextCursor inside(box.document());
+    inside.setPosition(2);
+    const QPoint from = box.cursorRect(inside).center();
+    const QPoint to = from + QPoint(QApplication::startDragDistance() + 10, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    return viewport->findChild<QDrag *>();
+}
+
+} // namespace quillmark::testing
