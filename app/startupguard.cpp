@@ -1,6 +1,6 @@
 #include "app/startupguard.h"
 
-#include "app/startupmessages.h"
+#include "app/stderrwriter.h"
 #include "ui/messages.h"
 
 #include <QByteArray>
