@@ -29,10 +29,10 @@ std::mutex guardMutex;
 QtMessageHandler previousHandler = nullptr;
 std::vector<HeldMessage> heldMessages;
 
-// Qt's platform messages, and the one the Wayland plugin logs without a
-// category when no compositor answers.
+// The Wayland plugin logs this without a category when no compositor answers.
 constexpr char16_t waylandDisplayFailure[] = u"Failed to create wl_display";
 
+// Qt's platform messages, and the Wayland plugin's about its display.
 bool isPlatformMessage(const char *category, const QString &text)
 {
     if (!category)
