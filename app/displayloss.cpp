@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdlib>
 #include <mutex>
 
 namespace quillmark {
@@ -33,7 +34,10 @@ void reportingHandler(QtMsgType type, const QMessageLogContext &context, const Q
 {
     if (const QString sentence = lossSentence(type, text); !sentence.isEmpty()) {
         sayOnStandardError(sentence);
-        return;
+        // Ended here: after this message Qt hands the X connection to Xlib,
+        // which writes its own English report before it exits, and no window
+        // can be saved anyway.
+        std::_Exit(EXIT_FAILURE);
     }
     QtMessageHandler handler = nullptr;
     {

@@ -162,6 +162,7 @@ status=$?
 ((status == 1)) || fail "lost X server: exit status $status, not 1"
 says "прервалось соединение с дисплеем X11 «$display»" || fail "lost X server: the sentence is not said"
 ! says "The X11 connection broke" || fail "lost X server: Qt's English is still shown"
+(($(wc -l <"$dir/stderr") == 1)) || fail "lost X server: more than the one sentence (Xlib's report?)"
 
 echo "$name: the Wayland compositor closes the connection"
 python3 - "$dir/runtime/wl-closing" <<'EOF' &
@@ -181,5 +182,6 @@ status=$?
 ((status == 1)) || fail "closed Wayland connection: exit status $status, not 1"
 says "прервалось соединение с дисплеем Wayland «wl-closing»" || fail "closed Wayland connection: the sentence is not said"
 ! says "The Wayland connection broke" || fail "closed Wayland connection: Qt's English is still shown"
+(($(wc -l <"$dir/stderr") == 1)) || fail "closed Wayland connection: more than the one sentence"
 
 echo "$name: passed"
