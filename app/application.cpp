@@ -1,14 +1,35 @@
 #include "app/application.h"
 
+#include "app/displayloss.h"
+#include "app/platformallowlist.h"
 #include "app/processhardening.h"
 #include "app/startupguard.h"
+#include "app/stderrwriter.h"
+#include "ui/messages.h"
 #include "ui/myform.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QString>
+#include <QTranslator>
+
+#include <cstdlib>
 
 namespace quillmark {
 
 namespace {
+
+// Refused before Qt loads the plugin, so none of its code runs: vnc would
+// listen on the network as soon as it stood.
+bool platformIsRefused()
+{
+    const QStringList refused = refusedPlatforms(qEnvironmentVariable("QT_QPA_PLATFORM"));
+    if (refused.isEmpty())
+        return false;
+    sayOnStandardError(platformsRefusedMessage(refused));
+    return true;
+}
 
 // The guard ends as soon as the application object stands. That object is
 // built straight into the caller's, as QApplication can be neither copied
@@ -24,12 +45,27 @@ QApplication makeApplication()
     return QApplication(qtArgumentCount, qtArguments);
 }
 
+// The whole window is Russian, so Qt's own words in it (the text boxes' and
+// the spinner's context menus) are too, whatever the user's locale. Without
+// the translations installed they stay English; nothing else depends on them.
+void loadQtTranslations(QTranslator &translator)
+{
+    if (translator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
+}
+
 } // namespace
 
 int runApplication(const std::function<void(MyForm &)> &beforeLoop)
 {
+    if (platformIsRefused())
+        return EXIT_FAILURE;
+    const DisplayLossReporter displayLoss;
     QApplication application = makeApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral("quillmark"));
+    QTranslator qtTranslations;
+    loadQtTranslations(qtTranslations);
     // Before any window: the password must never be readable from outside.
     hardenProcess();
 

@@ -1,6 +1,20 @@
 #include "app/application.h"
+#include "app/stderrwriter.h"
+#include "ui/messages.h"
+
+#include <QString>
+
+#include <cstdlib>
+#include <new>
 
 int main()
 {
-    return quillmark::runApplication();
+    // The window is gone by the time the sentence is written: the stack has
+    // unwound through its destructor.
+    try {
+        return quillmark::runApplication();
+    } catch (const std::bad_alloc &) {
+        quillmark::sayOnStandardError(quillmark::outOfMemoryMessage());
+        return EXIT_FAILURE;
+    }
 }

@@ -1,7 +1,7 @@
 #include "app/processhardening.h"
 
 #ifdef __linux__
-#include "app/startupmessages.h"
+#include "app/stderrwriter.h"
 #include "ui/messages.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "app/startupguard.h"
 
-#include "app/startupmessages.h"
+#include "app/stderrwriter.h"
 #include "ui/messages.h"
 
 #include <QByteArray>
@@ -29,15 +29,41 @@ std::mutex guardMutex;
 QtMessageHandler previousHandler = nullptr;
 std::vector<HeldMessage> heldMessages;
 
-bool isPlatformCategory(const char *category)
+// The Wayland plugin logs this without a category when no compositor answers.
+constexpr char16_t waylandDisplayFailure[] = u"Failed to create wl_display";
+
+// Qt's platform messages, and the Wayland plugin's about its display.
+bool isPlatformMessage(const char *category, const QString &text)
 {
-    return category && std::string_view(category).starts_with("qt.qpa.");
+    if (!category)
+        return text.startsWith(waylandDisplayFailure);
+    return std::string_view(category).starts_with("qt.qpa.");
 }
 
-// The xcb plugin found no X server at DISPLAY, or DISPLAY is not set.
-bool isDisplayFailure(const HeldMessage &message)
+enum class Display { None, X11, Wayland };
+
+// The display a plugin could not reach: for X11 none at DISPLAY or DISPLAY
+// not set, for Wayland none at WAYLAND_DISPLAY or its default.
+Display unreachedDisplay(const HeldMessage &message)
 {
-    return message.category == "qt.qpa.xcb" && message.text.startsWith(u"could not connect to display");
+    if (message.category == "qt.qpa.xcb" && message.text.startsWith(u"could not connect to display"))
+        return Display::X11;
+    if (message.category.isNull() && message.text.startsWith(waylandDisplayFailure))
+        return Display::Wayland;
+    return Display::None;
+}
+
+// With no display named at all, the sentence says what to set; otherwise it
+// names the display that did not answer.
+QString displayFailureSentence(Display display)
+{
+    if (display == Display::X11) {
+        const QString name = qEnvironmentVariable("DISPLAY");
+        return name.isEmpty() ? noDisplayMessage() : displayUnreachableMessage(name);
+    }
+    const QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
+    return name.isEmpty() ? noDisplayMessage()
+                          : waylandUnreachableMessage(name, qEnvironmentVariable("XDG_RUNTIME_DIR"));
 }
 
 // The plugin Qt names when one cannot start: 'Could not find the Qt platform
@@ -53,23 +79,18 @@ QString failedPlugin(const HeldMessage &message)
 }
 
 // Says why the platform did not start, from what Qt logged before its fatal
-// message; false when nothing it logged tells a platform failure.
+// message; false when nothing it logged tells a platform failure. Of several
+// plugins tried, the first that could not reach its display is named.
 bool sayPlatformFailure(const std::vector<HeldMessage> &held)
 {
-    bool displayFailed = false;
     QStringList plugins;
     for (const HeldMessage &message : held) {
-        displayFailed = displayFailed || isDisplayFailure(message);
+        if (const Display display = unreachedDisplay(message); display != Display::None) {
+            sayOnStandardError(displayFailureSentence(display));
+            return true;
+        }
         if (const QString plugin = failedPlugin(message); !plugin.isEmpty())
             plugins.append(plugin);
-    }
-    if (displayFailed) {
-        const QByteArray display = qgetenv("DISPLAY");
-        if (display.isEmpty())
-            sayOnStandardError(noDisplayMessage());
-        else
-            sayOnStandardError(displayUnreachableMessage(QString::fromLocal8Bit(display)));
-        return true;
     }
     if (plugins.isEmpty())
         return false;
@@ -79,7 +100,8 @@ bool sayPlatformFailure(const std::vector<HeldMessage> &held)
 
 void passOn(const HeldMessage &message, QtMessageHandler handler)
 {
-    const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+    const QMessageLogContext context(nullptr, 0, nullptr,
+                                     message.category.isNull() ? nullptr : message.category.constData());
     handler(message.type, context, message.text);
 }
 
@@ -95,7 +117,7 @@ void guardedHandler(QtMsgType type, const QMessageLogContext &context, const QSt
         for (const HeldMessage &message : heldMessages)
             passOn(message, previousHandler);
         heldMessages.clear();
-    } else if (isPlatformCategory(context.category)) {
+    } else if (isPlatformMessage(context.category, text)) {
         heldMessages.push_back({type, context.category, text});
         return;
     }

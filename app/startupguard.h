@@ -10,8 +10,10 @@ namespace quillmark {
 // aborts. Under the guard the process instead ends with status 1 and one
 // Russian sentence on standard error saying what to set.
 //
-// Qt's platform messages (categories qt.qpa.*) are what tell the failure
-// apart, so the guard holds them back: a failed start shows the sentence
+// Qt's platform messages (categories qt.qpa.*, and the Wayland plugin's
+// uncategorised one about its display) are what tell the failure apart:
+// X11 or Wayland display not named or not answering, or a plugin that does
+// not load. So the guard holds them back: a failed start shows the sentence
 // alone, any other start gets them when the guard ends. Every other message
 // goes on at once to the handler that was installed before. Logging rules
 // that silence qt.qpa.* leave Qt's own abort.

@@ -1,20 +1,27 @@
 #!/bin/bash
 # Starts the built program where Qt cannot open a window: no display at all,
-# a platform plugin that does not exist, an X display with no server. Each
-# must end with status 1 and one Russian sentence saying what to set, never
-# with Qt's abort (status 134) and its English advice to reinstall. A start
-# that does succeed after a failed plugin must still show Qt's own message
-# about that plugin.
+# an X or Wayland display that does not answer, a platform plugin that does
+# not load, a platform the program refuses (vnc would serve the window to the
+# network; the frame buffers and minimal are no desktop), no memory for the
+# window. Each must end with status 1 and one Russian sentence saying what to
+# set, never with Qt's abort (status 134) and its English advice. A start that
+# does succeed after a failed plugin must still show Qt's own messages about
+# that plugin. A display that goes away under the running program ends it
+# with status 1 and a Russian sentence as well.
 #
-# Usage: startup_failure_test.sh QUILLMARK
+# Usage: startup_failure_test.sh QUILLMARK [FAILING_MALLOC_LIBRARY]
 set -u -o pipefail
 
 program=${1:-}
+failing_malloc=${2:-}
 name=startup_failure
 dir=""
+pids=()
 cleanup()
 {
-    [[ -n ${pid:-} ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
     [[ -n $dir && -d $dir ]] && rm -rf -- "$dir"
 }
 trap cleanup EXIT
@@ -31,43 +38,150 @@ dir=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-startup.XXXXXX") || fail "cannot make
 
 # Nothing of the caller's desktop may choose the platform; XDG_SESSION_TYPE
 # would make Qt try Wayland first.
-readonly clean=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE
+readonly clean=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE -u LD_PRELOAD
     XDG_RUNTIME_DIR="$dir/runtime")
 mkdir -m 700 "$dir/runtime" || fail "cannot make the runtime directory"
 
-# case: what is set | the words the sentence must hold
-readonly cases=(
+# The Wayland plugin itself is there, but a library it needs does not load.
+mkdir "$dir/broken" && : >"$dir/broken/libQt6WaylandClient.so.6" || fail "cannot make the broken library"
+
+refused="не подходит программе"
+# case: what is set (VARIABLE=value, space-separated) | the words the sentence must hold
+cases=(
     "|не найден графический дисплей|DISPLAY=:0|WAYLAND_DISPLAY"
-    "QT_QPA_PLATFORM=nonexistent|не удалось загрузить платформенный модуль Qt|«nonexistent»|QT_QPA_PLATFORM"
     "DISPLAY=:99999|не удалось подключиться к дисплею X11|«:99999»|DISPLAY"
+    "QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wl-nothing|не удалось подключиться к дисплею Wayland|«wl-nothing»|WAYLAND_DISPLAY|«$dir/runtime»|XDG_RUNTIME_DIR"
+    "QT_QPA_PLATFORM=wayland-egl WAYLAND_DISPLAY=$dir/no-socket|дисплею Wayland|«$dir/no-socket»|WAYLAND_DISPLAY"
+    "QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wl-nothing XDG_RUNTIME_DIR=|дисплею Wayland|«wl-nothing»|не задана переменная XDG_RUNTIME_DIR"
+    "XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wl-nothing|дисплею Wayland|«wl-nothing»"
+    "QT_QPA_PLATFORM=wayland|не найден графический дисплей|WAYLAND_DISPLAY"
+    "QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wl-nothing LD_LIBRARY_PATH=$dir/broken|не удалось загрузить платформенный модуль Qt|«wayland»|QT_QPA_PLATFORM"
+    "QT_QPA_PLATFORM=nonexistent|$refused|«nonexistent»|QT_QPA_PLATFORM|xcb"
+    "QT_QPA_PLATFORM=vnc|$refused|«vnc»|QT_QPA_PLATFORM"
+    "QT_QPA_PLATFORM=linuxfb|$refused|«linuxfb»"
+    "QT_QPA_PLATFORM=eglfs|$refused|«eglfs»"
+    "QT_QPA_PLATFORM=minimal|$refused|«minimal»"
 )
+# Two allocations of one picture's size: the icon's picture, then the
+# platform's copy of it.
+if [[ -n $failing_malloc ]]; then
+    for after in 0 1; do
+        cases+=("QT_QPA_PLATFORM=offscreen LD_PRELOAD=$failing_malloc FAILING_MALLOC_SIZE=$((256 * 256 * 4)) FAILING_MALLOC_AFTER=$after|не хватило памяти")
+    done
+else
+    echo "$name: no failing allocator given, the starts without memory are left out"
+fi
+
+# libwayland writes this straight to standard error, where Qt never sees it.
+readonly wayland_own_line='^error: XDG_RUNTIME_DIR is invalid or not set'
 
 for entry in "${cases[@]}"; do
     IFS='|' read -r -a fields <<<"$entry"
-    setting=${fields[0]}
-    echo "$name: start with ${setting:-no display}"
+    read -r -a settings <<<"${fields[0]}"
+    what=${fields[0]:-no display}
+    echo "$name: start with $what"
     # A program stuck on a display would otherwise hold the test until ctest's timeout.
-    timeout 20 "${clean[@]}" ${setting:+"$setting"} "$program" >/dev/null 2>"$dir/stderr" </dev/null
+    timeout 20 "${clean[@]}" "${settings[@]}" "$program" >/dev/null 2>"$dir/stderr" </dev/null
     status=$?
-    ((status == 1)) || fail "${setting:-no display}: exit status $status, not 1"
+    ((status == 1)) || fail "$what: exit status $status, not 1"
     for words in "${fields[@]:1}"; do
-        grep -qF -- "$words" "$dir/stderr" || fail "${setting:-no display}: standard error does not say '$words'"
+        grep -qF -- "$words" "$dir/stderr" || fail "$what: standard error does not say '$words'"
     done
     # The sentence replaces Qt's own account of the failure.
-    ! grep -qE 'Reinstalling|qt\.qpa\.' "$dir/stderr" || fail "${setting:-no display}: Qt's English messages are still shown"
-    (($(wc -l <"$dir/stderr") == 1)) || fail "${setting:-no display}: more than the one sentence on standard error"
+    ! grep -qE 'Reinstalling|qt\.qpa\.|wl_display|Значок' "$dir/stderr" || fail "$what: Qt's account is still shown"
+    (($(grep -c '^quillmark: ' "$dir/stderr") == 1)) || fail "$what: not exactly one sentence of the program's"
+    # Qt's own note of the failed allocation may stand beside it.
+    (($(grep -vE "$wayland_own_line|^QImage: out of memory" "$dir/stderr" | wc -l) == 1)) \
+        || fail "$what: more than the one sentence on standard error"
 done
 
-echo "$name: start with QT_QPA_PLATFORM='nonexistent;offscreen'"
-"${clean[@]}" QT_QPA_PLATFORM='nonexistent;offscreen' "$program" >/dev/null 2>"$dir/stderr" </dev/null &
+# Waits up to 10 s for a condition; false if it never held.
+wait_for()
+{
+    local tries
+    for ((tries = 0; tries < 200; ++tries)); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+running() { kill -0 "$1" 2>/dev/null; }
+says() { grep -qF -- "$1" "$dir/stderr"; }
+
+# Loopback only; vnc listens on every address.
+listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+port=""
+for candidate in $(shuf -i 20000-60000 -n 20); do
+    listening "$candidate" || { port=$candidate; break; }
+done
+[[ -n $port ]] || fail "no free port on the loopback"
+echo "$name: start with QT_QPA_PLATFORM=vnc:port=$port, which must never listen"
+"${clean[@]}" QT_QPA_PLATFORM="vnc:port=$port" "$program" >/dev/null 2>"$dir/stderr" </dev/null &
 pid=$!
-qt_message='qt.qpa.plugin: Could not find the Qt platform plugin "nonexistent"'
-for ((tries = 0; tries < 200; ++tries)); do
-    grep -qF -- "$qt_message" "$dir/stderr" && break
-    kill -0 "$pid" 2>/dev/null || break
+pids+=("$pid")
+for ((tries = 0; tries < 60; ++tries)); do
+    ! listening "$port" || fail "the vnc server listens on port $port"
+    running "$pid" || break
     sleep 0.05
 done
-kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "the program ended (status $?) though offscreen can start"; }
-grep -qF -- "$qt_message" "$dir/stderr" || fail "Qt's message about the missing plugin was not shown within 10 s"
+running "$pid" && fail "the program still runs on vnc after 3 s"
+wait "$pid"
+status=$?
+((status == 1)) || fail "vnc: exit status $status, not 1"
+! listening "$port" || fail "port $port is listening after the program ended"
+says "$refused" || fail "vnc: the refusal is not said"
+
+echo "$name: start with QT_QPA_PLATFORM='wayland;offscreen' and no Wayland display"
+"${clean[@]}" QT_QPA_PLATFORM='wayland;offscreen' WAYLAND_DISPLAY=wl-nothing "$program" \
+    >/dev/null 2>"$dir/stderr" </dev/null &
+pid=$!
+pids+=("$pid")
+qt_message='qt.qpa.plugin: Could not load the Qt platform plugin "wayland"'
+wait_for says "$qt_message" || running "$pid" \
+    || { wait "$pid"; fail "the program ended (status $?) though offscreen can start"; }
+says "$qt_message" || fail "Qt's message about the failed plugin was not shown within 10 s"
+says "Failed to create wl_display" || fail "the Wayland plugin's own message was not shown"
+kill "$pid"
+
+# The display goes away under the running window.
+echo "$name: the X server ends under the running program"
+Xvfb -displayfd 3 -nolisten tcp -noreset 3>"$dir/display" >/dev/null 2>&1 &
+xvfb=$!
+pids+=("$xvfb")
+wait_for grep -qE '^[0-9]+$' "$dir/display" || fail "Xvfb reported no display within 10 s"
+display=:$(cat "$dir/display")
+"${clean[@]}" DISPLAY="$display" "$program" >/dev/null 2>"$dir/stderr" </dev/null &
+pid=$!
+pids+=("$pid")
+has_window() { xwininfo -display "$display" -root -children 2>/dev/null | grep -qE '^ +[1-9][0-9]* child'; }
+wait_for has_window || fail "the program made no window on $display within 10 s"
+kill "$xvfb"
+wait_for eval '! running '"$pid" || fail "the program still runs 10 s after its X server ended"
+wait "$pid"
+status=$?
+((status == 1)) || fail "lost X server: exit status $status, not 1"
+says "прервалось соединение с дисплеем X11 «$display»" || fail "lost X server: the sentence is not said"
+! says "The X11 connection broke" || fail "lost X server: Qt's English is still shown"
+(($(wc -l <"$dir/stderr") == 1)) || fail "lost X server: more than the one sentence (Xlib's report?)"
+
+echo "$name: the Wayland compositor closes the connection"
+python3 - "$dir/runtime/wl-closing" <<'EOF' &
+import socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(1)
+connection, _ = server.accept()
+connection.close()
+EOF
+compositor=$!
+pids+=("$compositor")
+wait_for test -S "$dir/runtime/wl-closing" || fail "the stand-in compositor made no socket"
+timeout 20 "${clean[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wl-closing "$program" \
+    >/dev/null 2>"$dir/stderr" </dev/null
+status=$?
+((status == 1)) || fail "closed Wayland connection: exit status $status, not 1"
+says "прервалось соединение с дисплеем Wayland «wl-closing»" || fail "closed Wayland connection: the sentence is not said"
+! says "The Wayland connection broke" || fail "closed Wayland connection: Qt's English is still shown"
+(($(wc -l <"$dir/stderr") == 1)) || fail "closed Wayland connection: more than the one sentence"
 
 echo "$name: passed"

@@ -1,11 +1,18 @@
 #include "app/application.h"
+#include "app/platformallowlist.h"
 #include "tests/support/offscreen.h"
 #include "ui/myform.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -70,6 +77,36 @@ struct ProcessState
 };
 #endif
 
+// The texts of the context menu that a right click in the middle of widget
+// opens, read while it is open and then closed; separators are left out.
+QStringList contextMenuTexts(QWidget *widget)
+{
+    QStringList texts;
+    bool read = false;
+    // Runs in the menu's own loop where it has one (the spinner's), else once
+    // the event has returned.
+    QTimer::singleShot(0, widget, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (const QAction *action : menu->actions()) {
+                if (!action->isSeparator())
+                    texts.append(action->text());
+            }
+            menu->close();
+        }
+        read = true;
+    });
+    // The click goes to what lies under the pointer (a text box's viewport,
+    // the spinner's edit) and on up to the widget that has a menu.
+    const QPoint centre = widget->rect().center();
+    QWidget *target = widget->childAt(centre) ? widget->childAt(centre) : widget;
+    const QPoint inside = target->mapFrom(widget, centre);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, inside, target->mapToGlobal(inside));
+    QCoreApplication::sendEvent(target, &click);
+    if (!QTest::qWaitFor([&read] { return read; }))
+        return {};
+    return texts;
+}
+
 class TestApplication : public QObject
 {
     Q_OBJECT
@@ -86,6 +123,11 @@ private slots:
     void processIsClosedWhenTheWindowShows();
     void closingTheWindowEndsTheRun();
     void windowIsDestroyedOnceWhenTheRunFails();
+    void platformsOutsideTheListAreRefused_data();
+    void platformsOutsideTheListAreRefused();
+    void refusedPlatformOpensNothing();
+    void qtMenusAreRussianInEveryLocale_data();
+    void qtMenusAreRussianInEveryLocale();
 };
 
 void TestApplication::initTestCase()
@@ -147,6 +189,95 @@ void TestApplication::windowIsDestroyedOnceWhenTheRunFails()
     QCOMPARE(destroyed.window, 1);
     QCOMPARE(destroyed.control, 1);
     QVERIFY(!QCoreApplication::instance());
+}
+
+// clang-format off
+void TestApplication::platformsOutsideTheListAreRefused_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QStringList>("refused");
+
+    QTest::newRow("nothing asked") << "" << QStringList();
+    QTest::newRow("X11") << "xcb" << QStringList();
+    QTest::newRow("Wayland, both plugins") << "wayland;wayland-egl" << QStringList();
+    QTest::newRow("offscreen with arguments") << "offscreen:fontengine=freetype" << QStringList();
+    QTest::newRow("empty entries") << ";;xcb;:;" << QStringList();
+    QTest::newRow("upper case, as Qt lowers it") << "XCB;Wayland" << QStringList();
+    QTest::newRow("network") << "vnc" << QStringList{"vnc"};
+    QTest::newRow("network, its port and upper case") << "VNC:port=5901" << QStringList{"vnc"};
+    QTest::newRow("network after an allowed one") << "xcb;vnc" << QStringList{"vnc"};
+    QTest::newRow("frame buffers") << "linuxfb:fb=/dev/fb0;eglfs" << QStringList{"linuxfb", "eglfs"};
+    QTest::newRow("shows nothing") << "minimal;minimalegl" << QStringList{"minimal", "minimalegl"};
+    QTest::newRow("name not known today") << "nonexistent;offscreen" << QStringList{"nonexistent"};
+    QTest::newRow("space is part of the name") << " xcb" << QStringList{" xcb"};
+}
+// clang-format on
+
+void TestApplication::platformsOutsideTheListAreRefused()
+{
+    QFETCH(QString, request);
+    QFETCH(QStringList, refused);
+
+    QCOMPARE(quillmark::refusedPlatforms(request), refused);
+}
+
+void TestApplication::refusedPlatformOpensNothing()
+{
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "offscreen;vnc");
+    bool ran = false;
+    const int exitCode = runApplication([&ran](MyForm &form) {
+        ran = true;
+        QTimer::singleShot(0, &form, [&form] { form.close(); });
+    });
+    qputenv("QT_QPA_PLATFORM", chosen);
+    QCOMPARE(exitCode, 1);
+    QVERIFY(!ran);
+    QVERIFY(!QCoreApplication::instance());
+}
+
+void TestApplication::qtMenusAreRussianInEveryLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+
+    QTest::newRow("C") << QLocale::c();
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany);
+    QTest::newRow("ru_RU") << QLocale(QLocale::Russian, QLocale::Russia);
+}
+
+void TestApplication::qtMenusAreRussianInEveryLocale()
+{
+    QFETCH(QLocale, locale);
+
+    const QLocale before;
+    QLocale::setDefault(locale);
+    QStringList lengthBox, outputBox, spinner;
+    runApplication([&](MyForm &form) {
+        QTimer::singleShot(0, &form, [&] {
+            // Both are disabled until their choice is made.
+            form.findChild<QAbstractButton *>(QStringLiteral("radioButton6"))->click();
+            form.findChild<QAbstractButton *>(QStringLiteral("checkBox1"))->click();
+            lengthBox = contextMenuTexts(form.findChild<QWidget *>(QStringLiteral("textBox1")));
+            outputBox = contextMenuTexts(form.findChild<QWidget *>(QStringLiteral("textBox2")));
+            spinner = contextMenuTexts(form.findChild<QWidget *>(QStringLiteral("numericUpDown1")));
+            form.close();
+        });
+    });
+    QLocale::setDefault(before);
+
+    // Qt's own words, as Debian's Russian translation of Qt has them.
+    const QStringList editing{
+        QStringLiteral("&Отменить действие\tCtrl+Z"), QStringLiteral("&Повторить действие\tCtrl+Y"),
+        QStringLiteral("&Вырезать\tCtrl+X"),          QStringLiteral("&Копировать\tCtrl+C"),
+        QStringLiteral("В&ставить\tCtrl+V"),          QStringLiteral("Удалить"),
+    };
+    const QStringList selectAll{QStringLiteral("Выделить всё\tCtrl+A")};
+    const QStringList spinnerOwn{QStringLiteral("&Выделить всё"), QStringLiteral("Шаг вв&ерх"),
+                                 QStringLiteral("Шаг вн&из")};
+    QCOMPARE(lengthBox, editing + selectAll);
+    QCOMPARE(outputBox, editing + selectAll);
+    QCOMPARE(spinner, editing + spinnerOwn);
 }
 
 QTEST_APPLESS_MAIN(TestApplication)

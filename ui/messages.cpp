@@ -157,12 +157,44 @@ constexpr char displayUnreachable[] =
 constexpr char pluginsNotLoaded[] =
     "не удалось загрузить платформенный модуль Qt (пробовались: %1), окно открыть нечем. Модуль "
     "выбирает переменная QT_QPA_PLATFORM: для X11 это xcb, для Wayland wayland.";
+constexpr char waylandUnreachable[] = "не удалось подключиться к дисплею Wayland «%1» из переменной WAYLAND_DISPLAY: ";
+constexpr char waylandNoCompositor[] = "композитора с таким сокетом нет или он не пускает программу.";
+constexpr char waylandNoSocket[] =
+    "в каталоге «%1» из переменной XDG_RUNTIME_DIR нет такого сокета или композитор не пускает программу.";
+constexpr char waylandNoRuntimeDirectory[] =
+    "не задана переменная XDG_RUNTIME_DIR, каталог с сокетом дисплея; задайте её (обычно /run/user/ и номер "
+    "пользователя).";
+constexpr char waylandAdvice[] =
+    " Укажите в WAYLAND_DISPLAY работающий дисплей (например, WAYLAND_DISPLAY=wayland-0), а для X11 переменную "
+    "DISPLAY вместе с QT_QPA_PLATFORM=xcb.";
+constexpr char platformsRefused[] =
+    "платформа Qt из переменной QT_QPA_PLATFORM не подходит программе (отклонены: %1): окно с паролем открывается "
+    "только на экране этого компьютера, через X11 (xcb) или Wayland (wayland). Уберите переменную "
+    "QT_QPA_PLATFORM или задайте в ней xcb либо wayland.";
+constexpr char x11ConnectionLost[] =
+    "прервалось соединение с дисплеем X11 «%1»: X-сервер завершился или разорвал связь, и программа завершает "
+    "работу.";
+constexpr char waylandConnectionLost[] =
+    "прервалось соединение с дисплеем Wayland «%1»: композитор завершился или разорвал связь, и программа "
+    "завершает работу.";
+constexpr char outOfMemory[] =
+    "не хватило памяти, программа не может работать дальше и завершается. Освободите память (закройте другие "
+    "программы или снимите ограничение ulimit -v) и запустите её снова.";
 constexpr char coreFilesAllowed[] =
     "не удалось запретить файл дампа памяти (setrlimit RLIMIT_CORE: %1): при сбое пароль может "
     "попасть на диск. Программа всё равно запускается.";
 constexpr char memoryOpenToOthers[] =
     "не удалось закрыть память программы от других процессов (prctl PR_SET_DUMPABLE: %1): отладчик "
     "или другой процесс того же пользователя может прочитать пароль. Программа всё равно запускается.";
+
+// Names as «a», «b».
+QString quotedList(const QStringList &names)
+{
+    QStringList quoted;
+    for (const QString &name : names)
+        quoted.append(u'«' + name + u'»');
+    return quoted.join(u", ");
+}
 
 // The system's own description of an error, in the user's language.
 QString describeError(int error)
@@ -245,10 +277,39 @@ QString displayUnreachableMessage(const QString &display)
 
 QString pluginsNotLoadedMessage(const QStringList &plugins)
 {
-    QStringList quoted;
-    for (const QString &plugin : plugins)
-        quoted.append(u'«' + plugin + u'»');
-    return QString::fromUtf8(pluginsNotLoaded).arg(quoted.join(u", "));
+    return QString::fromUtf8(pluginsNotLoaded).arg(quotedList(plugins));
+}
+
+QString waylandUnreachableMessage(const QString &display, const QString &runtimeDirectory)
+{
+    QString reason;
+    if (display.startsWith(u'/'))
+        reason = QString::fromUtf8(waylandNoCompositor);
+    else if (runtimeDirectory.isEmpty())
+        reason = QString::fromUtf8(waylandNoRuntimeDirectory);
+    else
+        reason = QString::fromUtf8(waylandNoSocket).arg(runtimeDirectory);
+    return QString::fromUtf8(waylandUnreachable).arg(display) + reason + QString::fromUtf8(waylandAdvice);
+}
+
+QString platformsRefusedMessage(const QStringList &platforms)
+{
+    return QString::fromUtf8(platformsRefused).arg(quotedList(platforms));
+}
+
+QString x11ConnectionLostMessage(const QString &display)
+{
+    return QString::fromUtf8(x11ConnectionLost).arg(display);
+}
+
+QString waylandConnectionLostMessage(const QString &display)
+{
+    return QString::fromUtf8(waylandConnectionLost).arg(display);
+}
+
+QString outOfMemoryMessage()
+{
+    return QString::fromUtf8(outOfMemory);
 }
 
 QString coreFilesAllowedMessage(int error)

@@ -36,6 +36,20 @@ QString iconDamagedMessage(IconDefect defect);
 QString noDisplayMessage();
 QString displayUnreachableMessage(const QString &display);
 QString pluginsNotLoadedMessage(const QStringList &plugins);
+// A Wayland display named in WAYLAND_DISPLAY that does not answer. A name
+// that is not a path is a socket in runtimeDirectory, from XDG_RUNTIME_DIR
+// (empty when that is not set).
+QString waylandUnreachableMessage(const QString &display, const QString &runtimeDirectory);
+// Platforms asked for in QT_QPA_PLATFORM that the window does not open on.
+QString platformsRefusedMessage(const QStringList &platforms);
+
+// The display server went away under the running window; display is the
+// value of DISPLAY or WAYLAND_DISPLAY.
+QString x11ConnectionLostMessage(const QString &display);
+QString waylandConnectionLostMessage(const QString &display);
+
+// An allocation failed and the program cannot go on.
+QString outOfMemoryMessage();
 
 // A start that could not close the process to core files or other processes;
 // error is the errno of the failed call.

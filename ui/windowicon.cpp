@@ -12,6 +12,7 @@
 #include <QString>
 #include <QtEndian>
 
+#include <new>
 #include <stdexcept>
 
 namespace quillmark {
@@ -24,6 +25,8 @@ constexpr int directorySize = 6;
 constexpr int entrySize = 16;
 constexpr int pictureSide = 256;
 constexpr int pictureBits = 32;
+// What Qt's PNG reader makes of a picture with transparency.
+constexpr QImage::Format pictureFormat = QImage::Format_ARGB32;
 constexpr char pngSignature[] = "\x89PNG\r\n\x1a\n";
 
 [[noreturn]] void rejectIcon(IconDefect defect)
@@ -70,11 +73,20 @@ QIcon iconFromIco(const QByteArray &ico)
     // plugin, which costs the window's start-up time and memory.
     QImageReader reader(&buffer, "png");
     reader.setAutoDetectImageFormat(false);
-    const QImage picture = reader.read();
-    if (picture.isNull() || picture.width() != pictureSide || picture.height() != pictureSide
+    // The reader decodes into a picture of the size and format it finds, so
+    // one allocated here first is the one it fills; a failure to allocate it
+    // is a lack of memory, which the reader would report as a bad picture.
+    QImage picture(pictureSide, pictureSide, pictureFormat);
+    if (picture.isNull())
+        throw std::bad_alloc();
+    if (!reader.read(&picture) || picture.width() != pictureSide || picture.height() != pictureSide
         || !picture.hasAlphaChannel())
         rejectIcon(IconDefect::UnreadablePng);
-    return QIcon(QPixmap::fromImage(picture));
+    // The platform's pixmap is a converted copy, which may find no memory either.
+    const QPixmap pixmap = QPixmap::fromImage(picture);
+    if (pixmap.isNull())
+        throw std::bad_alloc();
+    return QIcon(pixmap);
 }
 
 QIcon loadWindowIcon()

@@ -18,12 +18,13 @@ enum class IconDefect {
 
 // The window icon from the application's resources. Throws std::runtime_error
 // when the resource is missing (what() is iconMissingMessage()) or is not an
-// icon of the expected shape.
+// icon of the expected shape, std::bad_alloc when there is no memory for it.
 QIcon loadWindowIcon();
 
 // Decodes an ICO image that holds exactly one picture of 256 by 256 pixels
 // at 32 bits per pixel, stored as PNG. Throws std::runtime_error otherwise,
-// its what() the UTF-8 of iconDamagedMessage() for the defect found.
+// its what() the UTF-8 of iconDamagedMessage() for the defect found, and
+// std::bad_alloc when the picture finds no memory to be decoded into.
 QIcon iconFromIco(const QByteArray &ico);
 
 } // namespace quillmark

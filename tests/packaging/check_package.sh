@@ -205,6 +205,10 @@ depends=$(field Depends)
 grep -Eq '(^|, )libqt6widgets6( |,|$)' <<<"$depends" \
     && pass "Depends from dpkg-shlibdeps: $depends" \
     || fail "Depends '$depends' lacks libqt6widgets6"
+# The program loads Qt's Russian translations, which no library link names.
+grep -Eq '(^|, )qt6-translations-l10n( |,|$)' <<<"$depends" \
+    && pass "Depends names qt6-translations-l10n" \
+    || fail "Depends '$depends' lacks qt6-translations-l10n"
 
 packaged=$(dpkg-deb -c "$deb" | awk '$1 ~ /^[-l]/ { print $6 }' | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$packaged" = "$installed" ]; then

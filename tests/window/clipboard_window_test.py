@@ -107,7 +107,8 @@ def every_way_out(session):
     marker = session.mark()
     session.click("textBox2")
     session.key("ctrl+a")
-    session.context_menu("textBox2", "c")
+    # The menu is Qt's, in Russian: «&Копировать».
+    session.context_menu("textBox2", "Cyrillic_ka")
     if check_secret(session, "clipboard", marker) != password:
         fail("the context menu's Copy copied another text than the box shows")
 
@@ -126,7 +127,7 @@ def every_way_out(session):
         if cut:
             session.key(cut)
         else:
-            session.context_menu("textBox2", "t")
+            session.context_menu("textBox2", "Cyrillic_ve")  # «&Вырезать»
         if check_secret(session, "clipboard", marker) != password:
             fail(f"cutting with {way} gave another text than the box showed")
 

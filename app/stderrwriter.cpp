@@ -1,4 +1,4 @@
-#include "app/startupmessages.h"
+#include "app/stderrwriter.h"
 
 #include <QByteArray>
 #include <QString>
