@@ -11,7 +11,6 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QDrag>
 #include <QKeySequence>
@@ -89,10 +88,7 @@ void TestClipboard::cleanup()
 
 QString TestClipboard::pressWithSymbols()
 {
-    QTest::mouseClick(control<QCheckBox>(*form, "checkBox2"), Qt::LeftButton);
-    QTest::mouseClick(control<QCheckBox>(*form, "checkBox3"), Qt::LeftButton);
-    QTest::mouseClick(control<QRadioButton>(*form, "radioButton6"), Qt::LeftButton);
-    testing::typeLength(*form, QStringLiteral("300"));
+    testing::chooseLettersSymbolsAndLength(*form, QStringLiteral("300"));
     QTest::mouseClick(control<QPushButton>(*form, "button1"), Qt::LeftButton);
     const QString password = output()->toPlainText();
     // Each has odds of (14/15)^300, about 1e-9, of not coming at all.
