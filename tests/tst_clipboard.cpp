@@ -219,7 +219,8 @@ void TestClipboard::plainCopyOfTheBoxsTextIsMarked()
     QVERIFY(accessible && accessible->textInterface());
     const QString copied =
         from < 0 ? QStringLiteral("not in the box") : accessible->textInterface()->text(from, from + length);
-    QCOMPARE(copied, from < 0 ? copied : password.mid(from, length));
+    if (from >= 0)
+        QCOMPARE(copied, password.mid(from, length));
     if (lengthBoxShowsIt) {
         lengthBox()->setText(QStringLiteral("1") + copied);
         lengthBox()->setFocus();
