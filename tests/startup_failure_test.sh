@@ -143,6 +143,18 @@ says "$qt_message" || fail "Qt's message about the failed plugin was not shown w
 says "Failed to create wl_display" || fail "the Wayland plugin's own message was not shown"
 kill "$pid"
 
+# WHAT STATUS SENTENCE QT_ENGLISH: a program that lost its display ended
+# with status 1 and the Russian sentence alone, neither Qt's English nor
+# Xlib's report beside it.
+ended_on_lost_display()
+{
+    local what=$1 status=$2 sentence=$3 english=$4
+    ((status == 1)) || fail "$what: exit status $status, not 1"
+    says "$sentence" || fail "$what: the sentence is not said"
+    ! says "$english" || fail "$what: Qt's English is still shown"
+    (($(wc -l <"$dir/stderr") == 1)) || fail "$what: more than the one sentence on standard error"
+}
+
 # The display goes away under the running window.
 echo "$name: the X server ends under the running program"
 Xvfb -displayfd 3 -nolisten tcp -noreset 3>"$dir/display" >/dev/null 2>&1 &
@@ -158,11 +170,7 @@ wait_for has_window || fail "the program made no window on $display within 10 s"
 kill "$xvfb"
 wait_for eval '! running '"$pid" || fail "the program still runs 10 s after its X server ended"
 wait "$pid"
-status=$?
-((status == 1)) || fail "lost X server: exit status $status, not 1"
-says "прервалось соединение с дисплеем X11 «$display»" || fail "lost X server: the sentence is not said"
-! says "The X11 connection broke" || fail "lost X server: Qt's English is still shown"
-(($(wc -l <"$dir/stderr") == 1)) || fail "lost X server: more than the one sentence (Xlib's report?)"
+ended_on_lost_display "lost X server" $? "прервалось соединение с дисплеем X11 «$display»" "The X11 connection broke"
 
 echo "$name: the Wayland compositor closes the connection"
 python3 - "$dir/runtime/wl-closing" <<'EOF' &
@@ -178,10 +186,7 @@ pids+=("$compositor")
 wait_for test -S "$dir/runtime/wl-closing" || fail "the stand-in compositor made no socket"
 timeout 20 "${clean[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wl-closing "$program" \
     >/dev/null 2>"$dir/stderr" </dev/null
-status=$?
-((status == 1)) || fail "closed Wayland connection: exit status $status, not 1"
-says "прервалось соединение с дисплеем Wayland «wl-closing»" || fail "closed Wayland connection: the sentence is not said"
-! says "The Wayland connection broke" || fail "closed Wayland connection: Qt's English is still shown"
-(($(wc -l <"$dir/stderr") == 1)) || fail "closed Wayland connection: more than the one sentence"
+ended_on_lost_display "closed Wayland connection" $? "прервалось соединение с дисплеем Wayland «wl-closing»" \
+    "The Wayland connection broke"
 
 echo "$name: passed"

@@ -11,7 +11,6 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QDrag>
 #include <QKeySequence>
@@ -89,10 +88,7 @@ void TestClipboard::cleanup()
 
 QString TestClipboard::pressWithSymbols()
 {
-    QTest::mouseClick(control<QCheckBox>(*form, "checkBox2"), Qt::LeftButton);
-    QTest::mouseClick(control<QCheckBox>(*form, "checkBox3"), Qt::LeftButton);
-    QTest::mouseClick(control<QRadioButton>(*form, "radioButton6"), Qt::LeftButton);
-    testing::typeLength(*form, QStringLiteral("300"));
+    testing::chooseLettersSymbolsAndLength(*form, QStringLiteral("300"));
     QTest::mouseClick(control<QPushButton>(*form, "button1"), Qt::LeftButton);
     const QString password = output()->toPlainText();
     // Each has odds of (14/15)^300, about 1e-9, of not coming at all.
@@ -223,7 +219,8 @@ void TestClipboard::plainCopyOfTheBoxsTextIsMarked()
     QVERIFY(accessible && accessible->textInterface());
     const QString copied =
         from < 0 ? QStringLiteral("not in the box") : accessible->textInterface()->text(from, from + length);
-    QCOMPARE(copied, from < 0 ? copied : password.mid(from, length));
+    if (from >= 0)
+        QCOMPARE(copied, password.mid(from, length));
     if (lengthBoxShowsIt) {
         lengthBox()->setText(QStringLiteral("1") + copied);
         lengthBox()->setFocus();

@@ -12,14 +12,12 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QDrag>
 #include <QKeySequence>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 
 #include <cerrno>
@@ -152,10 +150,7 @@ void TestOutOfMemory::copyOffersNothingAndKeepsTheBox()
 {
     QFETCH(QString, way);
 
-    QTest::mouseClick(control<QCheckBox>(*form, "checkBox2"), Qt::LeftButton);
-    QTest::mouseClick(control<QCheckBox>(*form, "checkBox3"), Qt::LeftButton);
-    QTest::mouseClick(control<QRadioButton>(*form, "radioButton6"), Qt::LeftButton);
-    testing::typeLength(*form, QStringLiteral("1000000"));
+    testing::chooseLettersSymbolsAndLength(*form, QStringLiteral("1000000"));
     QTest::mouseClick(control<QPushButton>(*form, "button1"), Qt::LeftButton);
     const QString password = output()->toPlainText();
     QCOMPARE(password.size(), 1'000'000);

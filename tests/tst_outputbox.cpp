@@ -1,5 +1,6 @@
-// The output box of the real window: how its lines wrap, and how much
-// typed or pasted text it takes.
+// The output box of the real window: how its lines wrap, how much typed or
+// pasted text it takes and which keys type, and how a double-click, a drag
+// after it and the word keys go by runs of white space or other characters.
 #include "tests/support/formdriver.h"
 #include "tests/support/offscreen.h"
 #include "ui/myform.h"

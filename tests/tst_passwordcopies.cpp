@@ -10,11 +10,9 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 #include <QTextDocument>
 
@@ -343,7 +341,6 @@ private slots:
     void copyIsWipedWhenTheClipboardLetsGo();
 
 private:
-    void setLength(int length);
     struct AfterPress
     {
         Found current;
@@ -381,16 +378,6 @@ void TestPasswordCopies::init()
 void TestPasswordCopies::cleanup()
 {
     form.reset();
-}
-
-// Letters and symbols, so that a stretch of the password is unlike any
-// other text in memory.
-void TestPasswordCopies::setLength(int length)
-{
-    QTest::mouseClick(control<QCheckBox>(*form, "checkBox2"), Qt::LeftButton);
-    QTest::mouseClick(control<QCheckBox>(*form, "checkBox3"), Qt::LeftButton);
-    QTest::mouseClick(control<QRadioButton>(*form, "radioButton6"), Qt::LeftButton);
-    testing::typeLength(*form, QString::number(length));
 }
 
 TestPasswordCopies::AfterPress TestPasswordCopies::pressAndScan(std::vector<PasswordBuffer> &passwords,
@@ -453,7 +440,7 @@ void TestPasswordCopies::pressLeavesOnlyTheBoxsCopies()
 {
     QFETCH(int, length);
     QFETCH(int, lingering);
-    setLength(length);
+    testing::chooseLettersSymbolsAndLength(*form, QString::number(length));
     std::vector<PasswordBuffer> passwords;
     MemoryScan scan(length);
 
@@ -478,7 +465,7 @@ void TestPasswordCopies::nextPressLeavesNoWholeCopyOfThePrevious()
 {
     QFETCH(int, length);
     QFETCH(int, lingering);
-    setLength(length);
+    testing::chooseLettersSymbolsAndLength(*form, QString::number(length));
     std::vector<PasswordBuffer> passwords;
     passwords.reserve(8);
     MemoryScan scan(length);
@@ -513,7 +500,7 @@ void TestPasswordCopies::copyIsWipedWhenTheClipboardLetsGo()
 {
     QFETCH(bool, byKeys);
     constexpr int length = 3000;
-    setLength(length);
+    testing::chooseLettersSymbolsAndLength(*form, QString::number(length));
     std::vector<PasswordBuffer> passwords;
     passwords.reserve(2);
     MemoryScan scan(length);

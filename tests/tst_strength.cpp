@@ -2,7 +2,6 @@
 #include "gen/passwordgenerator.h"
 #include "gen/random.h"
 #include "gen/strength.h"
-#include "tests/support/passwordrules.h"
 #include "tests/support/testsources.h"
 
 #include <QTest>

@@ -7,7 +7,6 @@
 #include "gen/passwordgenerator.h"
 #include "gen/randomsource.h"
 #include "gen/systemrandomsource.h"
-#include "tests/support/passwordrules.h"
 
 #include <QTest>
 

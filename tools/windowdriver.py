@@ -583,12 +583,11 @@ class Session:
         self.hover(control, end)
         self._x("xdotool", "mouseup", "1")
 
-    def drag_and_drop(self, source, start, target, end, while_over=None):
+    def drag_and_drop(self, source, start, target, end):
         """Drags with the left button from a spot of one control and drops
         on a spot of another: the pointer moves off in steps, past Qt's drag
         distance, then onto the target and a little on, so that the target
-        sees the drag move over it. while_over, if given, runs just before
-        the button is let go."""
+        sees the drag move over it."""
         self.hover(source, start)
         self._x("xdotool", "mousedown", "1")
         try:
@@ -599,8 +598,6 @@ class Session:
             time.sleep(0.2)
             self._x("xdotool", "mousemove_relative", "--", "3", "0")
             time.sleep(0.2)
-            if while_over:
-                while_over()
         finally:
             self._x("xdotool", "mouseup", "1")
 

@@ -20,8 +20,6 @@ struct TextRun
 {
     int start = 0;
     int end = 0;
-
-    bool operator==(const TextRun &) const = default;
 };
 
 // The run of white space, or of other characters, that holds the character

@@ -4,6 +4,7 @@
 // clicked and typed into; the option state is read by name through the
 // window's meta-object.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -48,6 +49,16 @@ inline void typeLength(QWidget &form, const QString &text)
         QTest::keyClicks(box, text);
     else
         box->insert(text);
+}
+
+// Letters and symbols on, «свое число» chosen and length typed: passwords
+// of every character class, unlike any other text in memory or on the
+// clipboard.
+inline void chooseLettersSymbolsAndLength(QWidget &form, const QString &length)
+{
+    for (const char *name : {"checkBox2", "checkBox3", "radioButton6"})
+        QTest::mouseClick(control<QAbstractButton>(form, name), Qt::LeftButton);
+    typeLength(form, length);
 }
 
 // What a failure dialog showed: its text and its two buttons' captions.

@@ -37,13 +37,6 @@ def await_idle(session, seconds):
             fail(f"the program was still busy {seconds} s after the key was let go")
 
 
-def copy_text(session, control):
-    marker = session.mark()
-    session.click(control)
-    session.key("ctrl+a", "ctrl+c")
-    return session.await_copy(marker)
-
-
 def test(program, helper, layout):
     step("start Xvfb with key repeat on")
     with Session(program, helper, layout) as session:
@@ -56,7 +49,7 @@ def test(program, helper, layout):
         session.click("textBox1")
         session.key("ctrl+a")
         session.hold("1", 2)
-        if len(held := copy_text(session, "textBox1")) < 10:
+        if len(held := session.copy("textBox1")) < 10:
             fail(f"a '1' held for 2 s typed '{held}': the X server does not repeat keys")
         say(f"the held '1' typed {len(held)} characters")
 
@@ -77,7 +70,7 @@ def test(program, helper, layout):
             " since the key went down")
 
         step("copy the output box: one password of the length")
-        check_password(copy_text(session, "textBox2"), LENGTH, string.digits + string.ascii_letters + SYMBOLS)
+        check_password(session.copy("textBox2"), LENGTH, string.digits + string.ascii_letters + SYMBOLS)
 
         step("close the window and wait for the program to exit with status 0")
         session.close()

@@ -5,9 +5,7 @@ boxes keep their text. The same drag onto the end of the output box moves
 the dragged characters there, so drags do land where they are taken.
 """
 
-import string
-
-from windowdriver import Session, check_password, fail, main, say, step
+from windowdriver import Session, fail, main, say, step
 
 # How many characters the second drag moves to the password's end.
 MOVED = 4
@@ -19,10 +17,7 @@ def test(program, helper, layout):
         session.start()
         session.activate()
 
-        step("click the preset 16 and 'Сгенерировать'")
-        session.choose(session.preset(16))
-        password = session.press_and_copy()
-        check_password(password, 16, string.digits)
+        password = session.preset_password(16)
 
         step("click 'свое число' and type 12 into the length box")
         session.choose("radioButton6")

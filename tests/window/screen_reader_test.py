@@ -231,7 +231,7 @@ def box_text(reader, box):
     return text.getText(0, text.characterCount)
 
 
-def walk(reader, session, window, problems):
+def walk(reader, session, problems):
     """From the first focus to a copied password by keys alone; then a press
     through the button's action, as a reader presses it from elsewhere."""
     session.activate()
@@ -303,7 +303,7 @@ def test(program, helper, layout):
                      "the window's extents did not follow the move within 5 s")
             check_extents(reader, session, window, controls, scaling, scale, problems)
             if scale == 1:
-                walk(reader, session, window, problems)
+                walk(reader, session, problems)
             step("close the window and wait for the program to exit with status 0")
             session.close()
     if problems:
