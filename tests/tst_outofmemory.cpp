@@ -7,6 +7,7 @@
 #include "tests/support/boxgestures.h"
 #include "tests/support/formdriver.h"
 #include "tests/support/offscreen.h"
+#include "ui/messages.h"
 #include "ui/myform.h"
 
 #include <QAccessible>
@@ -83,6 +84,7 @@ private slots:
 
     void copyOffersNothingAndKeepsTheBox_data();
     void copyOffersNothingAndKeepsTheBox();
+    void pressSaysSoInRussianAndTheWindowGoesOn();
 
 private:
     QPlainTextEdit *output() const { return control<QPlainTextEdit>(*form, "textBox2"); }
@@ -171,6 +173,22 @@ void TestOutOfMemory::copyOffersNothingAndKeepsTheBox()
     // The window goes on: the next copy, with memory to spare, is whole.
     QTest::keyClick(output(), Qt::Key_C, Qt::ControlModifier);
     QVERIFY(QApplication::clipboard()->text() == password);
+}
+
+// A press whose password does not fit in memory ends in the failure dialog,
+// worded like every other; the next press, with memory to spare, works.
+void TestOutOfMemory::pressSaysSoInRussianAndTheWindowGoesOn()
+{
+    testing::chooseLettersSymbolsAndLength(*form, QStringLiteral("1000000"));
+
+    memoryRunsOut = true;
+    const QString message = testing::pressAnsweringDialog(*form);
+    memoryRunsOut = false;
+
+    QCOMPARE(message, pressOutOfMemoryMessage());
+    QVERIFY(output()->toPlainText().isEmpty());
+    QTest::mouseClick(control<QPushButton>(*form, "button1"), Qt::LeftButton);
+    QCOMPARE(output()->toPlainText().size(), 1'000'000);
 }
 
 } // namespace quillmark

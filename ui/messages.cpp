@@ -245,6 +245,12 @@ QString unknownFailureMessage()
     return QStringLiteral("Неизвестная ошибка.");
 }
 
+QString pressOutOfMemoryMessage()
+{
+    return QStringLiteral("Не хватило памяти, пароль не создан. Уменьшите длину пароля или освободите память "
+                          "(закройте другие программы) и попробуйте ещё раз.");
+}
+
 QString continueCaption()
 {
     return QStringLiteral("Продолжить");

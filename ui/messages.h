@@ -17,6 +17,8 @@ enum class IconDefect;
 QString failureMessage(const GenerationError &failure);
 // A failure that carries no text of its own.
 QString unknownFailureMessage();
+// A press that ran out of memory; the window goes on.
+QString pressOutOfMemoryMessage();
 
 // How hard the passwords of a press are to guess, for the output box.
 QString strengthDescription(const PasswordStrength &strength);
