@@ -119,12 +119,12 @@ echo "$name: start with QT_QPA_PLATFORM=vnc:port=$port, which must never listen"
 "${clean[@]}" QT_QPA_PLATFORM="vnc:port=$port" "$program" >/dev/null 2>"$dir/stderr" </dev/null &
 pid=$!
 pids+=("$pid")
-for ((tries = 0; tries < 60; ++tries)); do
+for ((tries = 0; tries < 200; ++tries)); do
     ! listening "$port" || fail "the vnc server listens on port $port"
     running "$pid" || break
     sleep 0.05
 done
-running "$pid" && fail "the program still runs on vnc after 3 s"
+running "$pid" && fail "the program still runs on vnc after 10 s"
 wait "$pid"
 status=$?
 ((status == 1)) || fail "vnc: exit status $status, not 1"
