@@ -61,9 +61,11 @@ void TestBadLength::init()
     QTest::mouseClick(control<QRadioButton>(*form, "radioButton6"), Qt::LeftButton);
 }
 
+// Tests that choose a locale get the suite's back here, also when they fail.
 void TestBadLength::cleanup()
 {
     form.reset();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 void TestBadLength::badLengthIsReportedAndWindowRecovers_data()
@@ -136,7 +138,6 @@ void TestBadLength::lengthFollowsRegionalSettings()
     QCOMPARE(output()->toPlainText().size(), 7);
     typeLength(QStringLiteral("7.9"));
     QVERIFY(press().contains(QStringLiteral("не число")));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 // clang-format off
@@ -170,7 +171,6 @@ void TestBadLength::limitInTheHintTypesBack()
     const QString limit = hint.captured(1);
     typeLength(limit);
     const QString message = press();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QVERIFY2(message.isNull(), qPrintable(message));
     QCOMPARE(output()->toPlainText().size(), 1000000);
     QCOMPARE(limit, written);
@@ -200,7 +200,6 @@ void TestBadLength::negativeLengthUnderEachLocale()
     QVERIFY(press().isEmpty());
     typeLength(typed);
     const QString message = press();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QVERIFY2(message.isNull(), qPrintable(message));
     QVERIFY(output()->toPlainText().isEmpty());
     QCOMPARE(sizeSim(*form), -5);
