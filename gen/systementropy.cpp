@@ -45,9 +45,9 @@ GenerationError randomnessError(int error)
 
 #if defined(__linux__)
 // A signal can interrupt a request while the kernel's generator is still
-// being seeded; a press that is interrupted this often fails instead of
-// spinning until the signals stop.
-constexpr int interruptionsAllowed = 100;
+// being seeded; the interruption that reaches this count in one fill fails
+// the press instead of spinning until the signals stop.
+constexpr int interruptionLimit = 100;
 
 void fillFromSystemEntropy(std::span<std::byte> bytes)
 {
@@ -58,7 +58,7 @@ void fillFromSystemEntropy(std::span<std::byte> bytes)
             throw GenerationError(RandomnessFault::NoBytes);
         if (got < 0) {
             const int error = errno;
-            if (error == EINTR && ++interruptions < interruptionsAllowed)
+            if (error == EINTR && ++interruptions < interruptionLimit)
                 continue;
             throw randomnessError(error);
         }

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -56,9 +55,7 @@ void TestBadLength::initTestCase()
 void TestBadLength::init()
 {
     form = std::make_unique<MyForm>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QTest::mouseClick(control<QRadioButton>(*form, "radioButton6"), Qt::LeftButton);
+    QVERIFY(testing::showChoosingOwnLength(*form));
 }
 
 // Tests that choose a locale get the suite's back here, also when they fail.

@@ -8,7 +8,6 @@
 #include "ui/myform.h"
 
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QTest>
 
 #include <sys/random.h>
@@ -81,9 +80,7 @@ void TestEntropyFailure::pressFailsAndKeepsTheLength()
     QFETCH(qint32, kept);
 
     MyForm form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(testing::control<QRadioButton>(form, "radioButton6"), Qt::LeftButton);
+    QVERIFY(testing::showChoosingOwnLength(form));
     testing::typeLength(form, QStringLiteral("5"));
     QVERIFY(testing::pressAnsweringDialog(form).isNull());
     QCOMPARE(testing::sizeSim(form), 5);
@@ -104,9 +101,7 @@ void TestEntropyFailure::pressFailsAndKeepsTheLength()
 void TestEntropyFailure::rejectedLengthDrawsNothing()
 {
     MyForm form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(testing::control<QRadioButton>(form, "radioButton6"), Qt::LeftButton);
+    QVERIFY(testing::showChoosingOwnLength(form));
     testing::typeLength(form, QStringLiteral("abc"));
     const int before = kernelCalls;
     QVERIFY(!testing::pressAnsweringDialog(form).isEmpty());
@@ -146,9 +141,7 @@ void TestEntropyFailure::kernelFaultIsWorded()
     QFETCH(QString, reason);
 
     MyForm form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTest::mouseClick(testing::control<QRadioButton>(form, "radioButton6"), Qt::LeftButton);
+    QVERIFY(testing::showChoosingOwnLength(form));
     testing::typeLength(form, QStringLiteral("12"));
     fault = {result, error, failingCalls};
     const QString message = testing::pressAnsweringDialog(form);

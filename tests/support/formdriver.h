@@ -51,6 +51,17 @@ inline void typeLength(QWidget &form, const QString &text)
         box->insert(text);
 }
 
+// Shows the window and chooses «свое число», as a user does before typing a
+// length; false if the window was never shown.
+inline bool showChoosingOwnLength(QWidget &form)
+{
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return false;
+    QTest::mouseClick(control<QAbstractButton>(form, "radioButton6"), Qt::LeftButton);
+    return true;
+}
+
 // Letters and symbols on, «свое число» chosen and length typed: passwords
 // of every character class, unlike any other text in memory or on the
 // clipboard.
