@@ -1,16 +1,21 @@
 #!/bin/bash
 # Installs the build into a scratch root and checks the desktop integration
-# files there, then builds the .deb, checks what it holds and declares, and
-# starts the program unpacked from it.
+# files and the manual page there, then builds the .deb, checks what it holds
+# and declares, what lintian says of it and that packing again gives the same
+# bytes, and checks the hardening of the program unpacked from it and that
+# it starts.
 #
-#   check_package.sh CMAKE CPACK BUILD_DIR SOURCE_DIR VERSION
+#   check_package.sh CMAKE CPACK BUILD_DIR SOURCE_DIR VERSION PROGRAM
+#
+# PROGRAM is the built, unstripped program, for the check that needs its
+# symbols.
 set -euo pipefail
 
-if [ $# -ne 5 ]; then
-    echo "usage: $0 CMAKE CPACK BUILD_DIR SOURCE_DIR VERSION" >&2
+if [ $# -ne 6 ]; then
+    echo "usage: $0 CMAKE CPACK BUILD_DIR SOURCE_DIR VERSION PROGRAM" >&2
     exit 2
 fi
-cmake=$1 cpack=$2 build=$3 source=$4 version=$5
+cmake=$1 cpack=$2 build=$3 source=$4 version=$5 built_program=$6
 # The one place the homepage is set; read from the cache so the test follows
 # whatever the build was configured with.
 homepage=$(sed -n 's/^QUILLMARK_HOMEPAGE:[A-Z]*=//p' "$build/CMakeCache.txt")
@@ -45,7 +50,9 @@ desktop=usr/share/applications/quillmark.desktop
 icon=usr/share/icons/hicolor/256x256/apps/quillmark.png
 metainfo=usr/share/metainfo/quillmark.metainfo.xml
 copyright=usr/share/doc/quillmark/copyright
-expected=$(printf '%s\n' "$bin" "$desktop" "$icon" "$metainfo" "$copyright" | LC_ALL=C sort)
+changelog=usr/share/doc/quillmark/changelog.gz
+manual=usr/share/man/man1/quillmark.1.gz
+expected=$(printf '%s\n' "$bin" "$desktop" "$icon" "$metainfo" "$copyright" "$changelog" "$manual" | LC_ALL=C sort)
 
 # Regular files under a root, relative, sorted; symlinks count as files too.
 files_under() { (cd "$1" && find . \( -type f -o -type l \) | sed 's|^\./||' | LC_ALL=C sort); }
@@ -168,20 +175,51 @@ if [ -f "$stage/$metainfo" ]; then
         && pass "content rating" || fail "no OARS content rating"
 fi
 
+# --- manual page and changelog ---------------------------------------------
+
+# As lintian reads it: every warning of man and groff counts.
+if [ -f "$stage/$manual" ]; then
+    if rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$stage/$manual" 2>"$work/man.log") \
+        && [ ! -s "$work/man.log" ]; then
+        # Bold comes as overstrikes, a character, a backspace and itself.
+        sed 's/.\x08//g' <<<"$rendered" | grep -q '^NAME$' \
+            && pass "manual page renders without a warning" \
+            || fail "manual page rendered without its NAME section"
+    else
+        fail "manual page renders with warnings:"; cat "$work/man.log" >&2
+    fi
+fi
+if [ -f "$stage/$changelog" ]; then
+    zcat "$stage/$changelog" >"$work/changelog"
+    logged=$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1) || true
+    [ "$logged" = "$version" ] \
+        && pass "changelog's latest entry is version $version" \
+        || fail "changelog's latest entry is '$logged', wanted $version"
+fi
+
 # --- Debian package --------------------------------------------------------
 
-if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1; then
-    cat "$work/cpack.log" >&2
-    echo "FAIL: cpack -G DEB failed" >&2
-    exit 1
-fi
-debs=("$work"/deb/*.deb)
-if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-    cat "$work/cpack.log" >&2
-    echo "FAIL: cpack made ${#debs[@]} .deb files, wanted one" >&2
-    exit 1
-fi
-deb=${debs[0]}
+# Packs into DIR, with the rest of the arguments as cpack's environment;
+# prints the .deb's path.
+pack() {
+    local into=$1
+    shift
+    if ! env "$@" "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$into" >"$into.log" 2>&1; then
+        cat "$into.log" >&2
+        echo "FAIL: cpack -G DEB failed" >&2
+        exit 1
+    fi
+    local made=("$into"/*.deb)
+    if [ ${#made[@]} -ne 1 ] || [ ! -f "${made[0]}" ]; then
+        cat "$into.log" >&2
+        echo "FAIL: cpack made ${#made[@]} .deb files in $into, wanted one" >&2
+        exit 1
+    fi
+    echo "${made[0]}"
+}
+
+# The packaging step's own default is under test, so no caller's value.
+deb=$(pack "$work/deb" -u SOURCE_DATE_EPOCH)
 arch=$(dpkg --print-architecture)
 [ "$(basename "$deb")" = "quillmark_${version}_${arch}.deb" ] \
     && pass "package file $(basename "$deb")" \
@@ -218,12 +256,76 @@ else
     diff <(echo "$installed") <(echo "$packaged") >&2 || true
 fi
 
-# --- the unpacked program starts -------------------------------------------
+# --- lintian ---------------------------------------------------------------
+
+# Errors and warnings fail; what it says at info level is shown for the log.
+if findings=$(lintian --display-info --fail-on error,warning "$deb" 2>&1); then
+    tags=$(grep '^[A-Z]: ' <<<"$findings" | tr '\n' ' ' || true)
+    pass "lintian: no error, no warning${tags:+ (says: $tags)}"
+else
+    fail "lintian:"; echo "$findings" >&2
+fi
+
+# --- the same commit packs to the same bytes -------------------------------
+
+# The times of the installed tree's members, one "date time" line for each
+# distinct time.
+member_times() { dpkg-deb --fsys-tarfile "$1" | TZ=UTC tar -tv --full-time | awk '{ print $4, $5 }' | sort -u; }
+utc_time() { TZ=UTC date -d "@$1" '+%F %T'; }
+
+sleep 1 # so that a time stamp taken from the clock would differ
+again=$(pack "$work/again" -u SOURCE_DATE_EPOCH)
+cmp -s "$deb" "$again" \
+    && pass "a second package of the same build is identical" \
+    || fail "a second package of the same build differs from the first"
+
+if commit_time=$(git -C "$source" log -1 --format=%ct 2>/dev/null); then
+    [ "$(member_times "$deb")" = "$(utc_time "$commit_time")" ] \
+        && pass "every member is dated at the last commit, $(utc_time "$commit_time")" \
+        || fail "members are dated $(member_times "$deb" | tr '\n' ' '), not at the last commit $(utc_time "$commit_time")"
+fi
+
+# Without the history, at the release date that the metainfo states.
+release_date=$(sed -n 's|.*<release version="[^"]*" date="\([0-9-]*\)".*|\1|p' "$stage/$metainfo")
+without_history=$(pack "$work/nohistory" -u SOURCE_DATE_EPOCH GIT_DIR="$work/no-such-repository")
+[ "$(member_times "$without_history")" = "$release_date 00:00:00" ] \
+    && pass "without the history every member is dated at the release, $release_date" \
+    || fail "without the history members are dated $(member_times "$without_history" | tr '\n' ' '), not $release_date 00:00:00"
+
+chosen=$(pack "$work/chosen" SOURCE_DATE_EPOCH=1000000000)
+[ "$(member_times "$chosen")" = "$(utc_time 1000000000)" ] \
+    && pass "a SOURCE_DATE_EPOCH the caller sets is kept" \
+    || fail "with SOURCE_DATE_EPOCH=1000000000 members are dated $(member_times "$chosen" | tr '\n' ' ')"
+
+# A builder's strict umask must not reach what gets installed. The ar index
+# around the two archives keeps its own files' modes, which dpkg ignores.
+strict=$(umask 077 && pack "$work/strict" -u SOURCE_DATE_EPOCH)
+cmp -s <(dpkg-deb --fsys-tarfile "$deb") <(dpkg-deb --fsys-tarfile "$strict") \
+    && pass "packed under umask 077, the installed tree is the same" \
+    || fail "packed under umask 077, the installed tree differs: $(dpkg-deb -c "$strict" | awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" && shown++ < 3')"
+
+# --- the unpacked program --------------------------------------------------
 
 root=$work/root
 mkdir "$root"
 dpkg-deb -x "$deb" "$root"
 program=$root/$bin
+
+# What Debian's checker asks of a program that holds a secret. Control-flow
+# protection is left to the check below: Debian 12's C start files carry no
+# such mark, so no program linked on it can.
+if hardening=$(hardening-check --nocfprotection "$program" 2>&1) && ! grep -q 'Stack clash protection: no' <<<"$hardening"; then
+    pass "hardening-check: $(sed 1d <<<"$hardening" | sed 's/^ *//' | tr '\n' ';')"
+else
+    fail "hardening-check:"; echo "$hardening" >&2
+fi
+# On x86 the compiler's control-flow protection starts each function that
+# can be reached indirectly with endbr64; main is one.
+if [ "$(uname -m)" = x86_64 ]; then
+    objdump -d --disassemble=main "$built_program" | grep -A1 '<main>:' | grep -q endbr64 \
+        && pass "main begins with endbr64" \
+        || fail "main does not begin with endbr64: built without -fcf-protection"
+fi
 
 # A run path into the build tree would make the packaged program work here
 # and nowhere else; Debian wants none at all in /usr/bin.
