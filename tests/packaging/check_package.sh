@@ -311,10 +311,10 @@ mkdir "$root"
 dpkg-deb -x "$deb" "$root"
 program=$root/$bin
 
-# What Debian's checker asks of a program that holds a secret. Control-flow
-# protection is left to the check below: Debian 12's C start files carry no
-# such mark, so no program linked on it can.
-if hardening=$(hardening-check --nocfprotection "$program" 2>&1) && ! grep -q 'Stack clash protection: no' <<<"$hardening"; then
+# What Debian's checker asks of a program that holds a secret; it fails on
+# any "no". Control-flow protection is left to the check below: Debian 12's
+# C start files carry no such mark, so no program linked on it can.
+if hardening=$(hardening-check --nocfprotection "$program" 2>&1); then
     pass "hardening-check: $(sed 1d <<<"$hardening" | sed 's/^ *//' | tr '\n' ';')"
 else
     fail "hardening-check:"; echo "$hardening" >&2
