@@ -143,16 +143,22 @@ says "$qt_message" || fail "Qt's message about the failed plugin was not shown w
 says "Failed to create wl_display" || fail "the Wayland plugin's own message was not shown"
 kill "$pid"
 
-# WHAT STATUS SENTENCE QT_ENGLISH: a program that lost its display ended
-# with status 1 and the Russian sentence alone, neither Qt's English nor
-# Xlib's report beside it.
+# WHAT STATUS SENTENCE QT_ENGLISH [QT_LINE]: a program that lost its display
+# ended with status 1 and the Russian sentence alone, neither Qt's English
+# nor Xlib's report beside it; QT_LINE, where given, is one line that Qt may
+# have logged before the loss was known, and is not counted.
 ended_on_lost_display()
 {
-    local what=$1 status=$2 sentence=$3 english=$4
+    local what=$1 status=$2 sentence=$3 english=$4 qt_line=${5:-}
     ((status == 1)) || fail "$what: exit status $status, not 1"
     says "$sentence" || fail "$what: the sentence is not said"
     ! says "$english" || fail "$what: Qt's English is still shown"
-    (($(wc -l <"$dir/stderr") == 1)) || fail "$what: more than the one sentence on standard error"
+    local counted=$dir/stderr
+    if [[ -n $qt_line ]]; then
+        grep -vxF -e "$qt_line" "$dir/stderr" >"$dir/counted" || true
+        counted=$dir/counted
+    fi
+    (($(wc -l <"$counted") == 1)) || fail "$what: more than the one sentence on standard error"
 }
 
 # The display goes away under the running window.
@@ -165,8 +171,10 @@ display=:$(cat "$dir/display")
 "${clean[@]}" DISPLAY="$display" "$program" >/dev/null 2>"$dir/stderr" </dev/null &
 pid=$!
 pids+=("$pid")
-has_window() { xwininfo -display "$display" -root -children 2>/dev/null | grep -qE '^ +[1-9][0-9]* child'; }
-wait_for has_window || fail "the program made no window on $display within 10 s"
+# Shown, not only made: until it is mapped, the window may still be sending
+# its icon, and a server gone by then brings Qt's own warning about it.
+has_window() { DISPLAY=$display xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; }
+wait_for has_window || fail "the program showed no window on $display within 10 s"
 kill "$xvfb"
 wait_for eval '! running '"$pid" || fail "the program still runs 10 s after its X server ended"
 wait "$pid"
@@ -186,7 +194,10 @@ pids+=("$compositor")
 wait_for test -S "$dir/runtime/wl-closing" || fail "the stand-in compositor made no socket"
 timeout 20 "${clean[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wl-closing "$program" \
     >/dev/null 2>"$dir/stderr" </dev/null
+# Qt's plugin does not wait for its first round trip to succeed: when its
+# reading thread has not yet seen the closed socket, it goes on without a
+# screen and says so, and only then ends the connection.
 ended_on_lost_display "closed Wayland connection" $? "прервалось соединение с дисплеем Wayland «wl-closing»" \
-    "The Wayland connection broke"
+    "The Wayland connection broke" "qt.qpa.wayland: Creating a fake screen in order for Qt not to crash"
 
 echo "$name: passed"
