@@ -3,14 +3,16 @@
 # beside a bare Qt window of the same size, each run ended by its first
 # paint, on a private Xvfb. The two run in turn, A B A B ..., so a slow
 # spell of a shared machine falls on both alike; the goals are met on the
-# medians.
+# medians. Given a BASELINE build (configured already, of another tree),
+# its Quillmark takes the bare window's place, to weigh a change.
 #
-#   bench/startup/measure_startup.sh [RUNS] [BUILD_DIR]     (defaults 20, build)
+#   bench/startup/measure_startup.sh [RUNS] [BUILD_DIR] [BASELINE]   (defaults 20, build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 runs=${1:-20}
 build=${2:-build}
+baseline=${3:-}
 if ! [[ $runs =~ ^[0-9]+$ ]] || ((runs < 10)); then
     echo "at least 10 runs of each are needed, not '$runs'" >&2
     exit 2
@@ -24,6 +26,11 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target bare_window quillmark_first_paint timed_run >/dev/null
 
 bin=$build/bench/startup
+reference=$bin/bare_window reference_name="bare Qt window"
+if [[ -n $baseline ]]; then
+    cmake --build "$baseline" --target quillmark_first_paint >/dev/null
+    reference=$baseline/bench/startup/quillmark_first_paint reference_name="baseline"
+fi
 work=$(mktemp -d)
 xvfb=""
 cleanup()
@@ -74,10 +81,10 @@ run()
 }
 
 # One untimed run each, so both start with their libraries in the page cache.
-run warmup "$bin/bare_window"
+run warmup "$reference"
 run warmup "$bin/quillmark_first_paint"
 for ((i = 0; i < runs; i++)); do
-    run bare "$bin/bare_window"
+    run reference "$reference"
     run quillmark "$bin/quillmark_first_paint"
 done
 
@@ -87,17 +94,19 @@ median()
     cut -d' ' -f"$2" "$work/$1" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-awk -v runs="$runs" -v display="$DISPLAY" \
-    -v bt="$(median bare 1)" -v qt="$(median quillmark 1)" \
-    -v bm="$(median bare 2)" -v qm="$(median quillmark 2)" \
-    -v bc="$(median bare 3)" -v qc="$(median quillmark 3)" 'BEGIN {
+awk -v runs="$runs" -v display="$DISPLAY" -v name="$reference_name" -v goals="$([[ -z $baseline ]] && echo 1)" \
+    -v bt="$(median reference 1)" -v qt="$(median quillmark 1)" \
+    -v bm="$(median reference 2)" -v qm="$(median quillmark 2)" \
+    -v bc="$(median reference 3)" -v qc="$(median quillmark 3)" 'BEGIN {
     printf "%d runs of each, alternating, on Xvfb %s; medians from start to exit after the first paint\n", runs, display
-    printf "%-18s %14s %14s %15s\n", "", "start-up, ms", "processor, ms", "peak RSS, KiB"
-    printf "%-18s %14.1f %14.1f %15.0f\n", "bare Qt window", bt / 1e6, bc / 1e6, bm
-    printf "%-18s %14.1f %14.1f %15.0f\n", "Quillmark", qt / 1e6, qc / 1e6, qm
+    printf "%-28s %14s %14s %15s\n", "", "start-up, ms", "processor, ms", "peak RSS, KiB"
+    printf "%-28s %14.1f %14.1f %15.0f\n", name, bt / 1e6, bc / 1e6, bm
+    printf "%-28s %14.1f %14.1f %15.0f\n", "Quillmark", qt / 1e6, qc / 1e6, qm
     time = qt / bt
     memory = qm / bm
-    printf "%-18s %14.3f %14.3f %15.3f\n", "Quillmark / bare", time, qc / bc, memory
-    printf "start-up: %.3f of the bare window (goal: at most 1.15, %s)\n", time, (time <= 1.15 ? "met" : "missed")
-    printf "peak RSS: %.3f of the bare window (goal: at most 1.10, %s)\n", memory, (memory <= 1.10 ? "met" : "missed")
+    printf "%-28s %14.3f %14.3f %15.3f\n", "Quillmark / " name, time, qc / bc, memory
+    if (goals) {
+        printf "start-up: %.3f of the bare window (goal: at most 1.15, %s)\n", time, (time <= 1.15 ? "met" : "missed")
+        printf "peak RSS: %.3f of the bare window (goal: at most 1.10, %s)\n", memory, (memory <= 1.10 ? "met" : "missed")
+    }
 }'
