@@ -16,9 +16,11 @@ if [ $# -ne 6 ]; then
     exit 2
 fi
 cmake=$1 cpack=$2 build=$3 source=$4 version=$5 built_program=$6
+# A setting of the build under test, from its cache.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 # The one place the homepage is set; read from the cache so the test follows
 # whatever the build was configured with.
-homepage=$(sed -n 's/^QUILLMARK_HOMEPAGE:[A-Z]*=//p' "$build/CMakeCache.txt")
+homepage=$(cached QUILLMARK_HOMEPAGE)
 if [ -z "$homepage" ]; then
     echo "FAIL: QUILLMARK_HOMEPAGE is not in $build/CMakeCache.txt" >&2
     exit 1
@@ -283,6 +285,25 @@ if commit_time=$(git -C "$source" log -1 --format=%ct 2>/dev/null); then
     [ "$(member_times "$deb")" = "$(utc_time "$commit_time")" ] \
         && pass "every member is dated at the last commit, $(utc_time "$commit_time")" \
         || fail "members are dated $(member_times "$deb" | tr '\n' ' '), not at the last commit $(utc_time "$commit_time")"
+fi
+
+# A second checkout of the same files, built apart from the first in another
+# folder, at other file times: the same package, given the same time.
+if git -C "$source" rev-parse --git-dir >/dev/null 2>&1 && [ -n "${commit_time:-}" ]; then
+    copy=$work/checkout
+    mkdir "$copy"
+    git -C "$source" ls-files -z | (cd "$source" && tar --null -T - -cf -) | tar -xf - -C "$copy"
+    if "$cmake" -S "$copy" -B "$copy/build" -G "$(cached CMAKE_GENERATOR)" \
+        -DCMAKE_BUILD_TYPE="$(cached CMAKE_BUILD_TYPE)" -DCMAKE_CXX_COMPILER="$(cached CMAKE_CXX_COMPILER)" \
+        -DQUILLMARK_HOMEPAGE="$homepage" >"$work/checkout.log" 2>&1 \
+        && "$cmake" --build "$copy/build" --target quillmark quillmark_documents >>"$work/checkout.log" 2>&1; then
+        apart=$(build=$copy/build && pack "$work/apart" SOURCE_DATE_EPOCH="$commit_time")
+        cmp -s "$deb" "$apart" \
+            && pass "a checkout built apart packs to the same bytes" \
+            || fail "a checkout built apart packs to other bytes"
+    else
+        fail "the checkout did not build:"; tail -n 20 "$work/checkout.log" >&2
+    fi
 fi
 
 # Without the history, at the release date that the metainfo states.
