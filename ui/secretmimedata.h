@@ -7,8 +7,8 @@ namespace quillmark {
 
 // A password on its way out of the output box (clipboard, primary selection,
 // drag): plain text only, as a rich form would read "*" or "_" as markup;
-// marked x-kde-passwordManagerHint: secret, so that clipboard managers keep
-// it out of their history; wiped when the clipboard or the drag lets go of
+// marked x-kde-passwordManagerHint: secret, so that clipboard managers that
+// honour the mark keep it out of their history; wiped when the clipboard or the drag lets go of
 // it. Which formats and managers, and why: docs/clipboard.md.
 class SecretMimeData : public QMimeData
 {

@@ -26,10 +26,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target bare_window quillmark_first_paint timed_run >/dev/null
 
 bin=$build/bench/startup
-reference=$bin/bare_window reference_name="bare Qt window"
+reference=$bin/bare_window reference_name="bare Qt window" goals=1
 if [[ -n $baseline ]]; then
     cmake --build "$baseline" --target quillmark_first_paint >/dev/null
-    reference=$baseline/bench/startup/quillmark_first_paint reference_name="baseline"
+    reference=$baseline/bench/startup/quillmark_first_paint reference_name="baseline" goals=""
 fi
 work=$(mktemp -d)
 xvfb=""
@@ -94,7 +94,7 @@ median()
     cut -d' ' -f"$2" "$work/$1" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-awk -v runs="$runs" -v display="$DISPLAY" -v name="$reference_name" -v goals="$([[ -z $baseline ]] && echo 1)" \
+awk -v runs="$runs" -v display="$DISPLAY" -v name="$reference_name" -v goals="$goals" \
     -v bt="$(median reference 1)" -v qt="$(median quillmark 1)" \
     -v bm="$(median reference 2)" -v qm="$(median quillmark 2)" \
     -v bc="$(median reference 3)" -v qc="$(median quillmark 3)" 'BEGIN {

@@ -285,6 +285,8 @@ if commit_time=$(git -C "$source" log -1 --format=%ct 2>/dev/null); then
     [ "$(member_times "$deb")" = "$(utc_time "$commit_time")" ] \
         && pass "every member is dated at the last commit, $(utc_time "$commit_time")" \
         || fail "members are dated $(member_times "$deb" | tr '\n' ' '), not at the last commit $(utc_time "$commit_time")"
+else
+    echo "skipped: $source has no history, so no commit to date the package at, nor a checkout to build apart"
 fi
 
 # A second checkout of the same files, built apart from the first in another
@@ -346,6 +348,8 @@ if [ "$(uname -m)" = x86_64 ]; then
     objdump -d --disassemble=main "$built_program" | grep -A1 '<main>:' | grep -q endbr64 \
         && pass "main begins with endbr64" \
         || fail "main does not begin with endbr64: built without -fcf-protection"
+else
+    echo "skipped: the endbr64 check, on $(uname -m)"
 fi
 
 # A run path into the build tree would make the packaged program work here
