@@ -18,6 +18,22 @@ using namespace quillmark::testing;
 Q_DECLARE_METATYPE(PasswordOptions)
 Q_DECLARE_METATYPE(std::vector<int>)
 
+namespace {
+
+// The draws that make one character of each code from first to last: the
+// category, then the code.
+std::vector<int> drawsOfCodes(int category, int first, int last)
+{
+    std::vector<int> draws;
+    for (int code = first; code <= last; ++code) {
+        draws.push_back(category);
+        draws.push_back(code);
+    }
+    return draws;
+}
+
+} // namespace
+
 class TestPasswordGenerator : public QObject
 {
     Q_OBJECT
@@ -59,16 +75,9 @@ void TestPasswordGenerator::drawsInOrder_data()
     QTest::newRow("spinner ignored without exclusion")
         << PasswordOptions{.excludedDigit = 5} << std::vector{5} << "5";
 
-    std::vector<int> allLetters;
-    for (int code = 1; code <= 52; ++code)
-        allLetters.insert(allLetters.end(), {2, code});
-    QTest::newRow("letter code table") << PasswordOptions{.useLetters = true} << allLetters << letters;
-
-    std::vector<int> allSymbols;
-    for (int code = 53; code <= 57; ++code)
-        allSymbols.insert(allSymbols.end(), {3, code});
+    QTest::newRow("letter code table") << PasswordOptions{.useLetters = true} << drawsOfCodes(2, 1, 52) << letters;
     QTest::newRow("symbol code table")
-        << PasswordOptions{.useLetters = true, .useSymbols = true} << allSymbols << symbols;
+        << PasswordOptions{.useLetters = true, .useSymbols = true} << drawsOfCodes(3, 53, 57) << symbols;
 }
 // clang-format on
 

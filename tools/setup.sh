@@ -17,7 +17,7 @@ packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n li
 test_packages="xvfb xauth xdotool xclip x11-utils x11-xserver-utils libxcb1-dev strace python3
                dbus-daemon dbus-session-bus-common at-spi2-core libglib2.0-bin python3-pyatspi
                dpkg-dev file desktop-file-utils appstream lintian devscripts man-db groff-base
-               clang libclang-rt-14-dev llvm clang-format qt6-wayland"
+               clang libclang-rt-dev llvm clang-format qt6-wayland"
 
 case ${1:-} in
 '') ;;
@@ -28,6 +28,26 @@ case ${1:-} in
     ;;
 esac
 
+# apt-get update does not wait for the lists' lock as install waits for the
+# package lock (apt 2.6 and 3.0), so it is tried again while another holds it,
+# up to 10 minutes.
+update_lists() {
+    errors=$(mktemp)
+    tries=0
+    while ! $as_root apt-get update 2>"$errors"; do
+        cat "$errors" >&2
+        tries=$((tries + 1))
+        if ! grep -q "Could not get lock" "$errors" || [ "$tries" -ge 120 ]; then
+            rm -f "$errors"
+            exit 1
+        fi
+        echo "Waiting for the package lists' lock..." >&2
+        sleep 5
+    done
+    cat "$errors" >&2
+    rm -f "$errors"
+}
+
 missing=""
 for package in $packages; do
     if ! dpkg-query -W -f '${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
@@ -35,12 +55,14 @@ for package in $packages; do
     fi
 done
 
+if [ "$(id -u)" -eq 0 ]; then as_root=""; else as_root="sudo"; fi
 if [ -n "$missing" ]; then
-    if [ "$(id -u)" -eq 0 ]; then as_root=""; else as_root="sudo"; fi
     echo "Installing:$missing"
-    $as_root apt-get update
+    update_lists
+    # Another install may hold the package lock: wait for it, up to 10 minutes.
     # shellcheck disable=SC2086
-    $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+    $as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y \
+        --no-install-recommends $missing
 fi
 
 cmake --preset release

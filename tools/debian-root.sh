@@ -1,0 +1,99 @@
+#!/bin/sh
+# Runs a command on another Debian release: in a root of that release made
+# with debootstrap under build/roots/RELEASE, holding a copy of this working
+# tree (the files git tracks or would track, and the history) in /quillmark.
+# The root is kept for the next run; the copy of the tree is made anew.
+#
+#   tools/debian-root.sh RELEASE [--] COMMAND...
+#   tools/debian-root.sh trixie -- sh -c 'tools/setup.sh --tests && ctest --test-dir build'
+#
+# RELEASE is a Debian code name (trixie, forky, ...). The mirror is the one
+# this machine's own apt sources name. Testing's index may carry an expired
+# date, so apt in a forky root does not check it. Runs as root (or through
+# sudo). Everything is mounted in a mount and process namespace of its own:
+# whichever way the command ends, its processes are killed and nothing stays
+# mounted. To start afresh: rm -rf build/roots/RELEASE.
+set -eu
+cd "$(dirname "$0")/.."
+tree=$(pwd)
+
+if [ $# -lt 2 ]; then
+    echo "usage: tools/debian-root.sh RELEASE [--] COMMAND..." >&2
+    exit 2
+fi
+release=$1
+shift
+[ "$1" = "--" ] && shift
+
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo "$tree/tools/debian-root.sh" "$release" -- "$@"
+fi
+
+root=$tree/build/roots/$release
+
+# The first archive line of the machine's apt sources, in either format.
+mirror() {
+    for file in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$file" ] || continue
+        found=$(sed -n -e 's|^URIs: *\([^ ]*/debian\)/*$|\1|p' \
+            -e 's|^deb  *\(\[[^]]*\]  *\)\{0,1\}\([^ ]*/debian\)/*  .*|\2|p' "$file" | head -n 1)
+        if [ -n "$found" ]; then
+            echo "$found"
+            return
+        fi
+    done
+    echo "http://deb.debian.org/debian"
+}
+
+make_root() {
+    command -v debootstrap >/dev/null || {
+        apt-get update
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap
+    }
+    # A release newer than this debootstrap knows is made like unstable.
+    script=""
+    [ -e "/usr/share/debootstrap/scripts/$release" ] || script=/usr/share/debootstrap/scripts/sid
+    rm -rf "$root.partial"
+    mkdir -p "$(dirname "$root")"
+    # shellcheck disable=SC2086
+    debootstrap --variant=minbase --include=git,ca-certificates,sudo "$release" "$root.partial" "$(mirror)" $script
+    if [ "$release" = forky ]; then
+        echo 'Acquire::Check-Valid-Until "false";' >"$root.partial/etc/apt/apt.conf.d/99no-check-valid-until"
+    fi
+    mv "$root.partial" "$root"
+}
+
+[ -d "$root" ] || make_root
+
+# A fresh copy of the tree, without this release's or any other build.
+rm -rf "$root/quillmark"
+mkdir "$root/quillmark"
+git -C "$tree" ls-files -z --cached --others --exclude-standard |
+    tar -C "$tree" --null -T - -cf - | tar -C "$root/quillmark" -xf -
+cp -a "$tree/.git" "$root/quillmark/.git"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+
+# Inside new namespaces: mount, change root, run. Killing the namespace's
+# first process (the shell below) kills everything started in it, and its
+# mounts go with it; the trap also unmounts on an ordinary end.
+exec unshare --mount --pid --fork --propagation private sh -eu -c '
+root=$1
+shift
+cleanup() {
+    for point in dev/shm dev/pts dev sys proc; do
+        umount -l "$root/$point" 2>/dev/null || true
+    done
+}
+trap cleanup EXIT
+trap "exit 130" INT TERM HUP
+mount -t proc proc "$root/proc"
+mount --rbind /sys "$root/sys"
+mount --bind /dev "$root/dev"
+mount --bind /dev/pts "$root/dev/pts"
+mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+status=0
+chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" \
+    sh -c "cd /quillmark && exec \"\$@\"" sh "$@" || status=$?
+exit $status
+' sh "$root" "$@"
