@@ -8,7 +8,13 @@ accessibility bus shows what the window's accessibility bridge reports.
 A script hands its body to run(), a window test to main(); the body opens
 each Session with `with`, so Xvfb and the program end on every way out, a
 signal included, and a Failure is reported with the step it happened in and
-the program's output.
+the program's output; so is a step that timed out.
+
+Every run of the program gets a session bus it was given: the session's own
+(start_buses) or an address where no bus is, which fails at once. Without
+one, libdbus would start a bus of its own through dbus-launch (dbus-x11, on
+every desktop), which outlives the program. What a run leaves running fails
+the step that closes the program, and the cleanup ends it.
 """
 
 import dataclasses
@@ -101,6 +107,25 @@ def check_password(password, length, characters):
         fail(f"the password '{password}' has characters other than '{characters}'")
 
 
+def timed_out(error):
+    """The Failure for a subprocess.TimeoutExpired."""
+    command = error.cmd if isinstance(error.cmd, str) else " ".join(map(str, error.cmd))
+    return Failure(f"'{command}' did not end within {error.timeout:.3g} s")
+
+
+def end_group(process):
+    """Ends the process group process leads (a Popen started in a session of
+    its own) with SIGTERM, then SIGKILL after 5 s, and reaps process."""
+    for number in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.killpg(process.pid, number)
+            process.wait(5)
+            return
+        except (ProcessLookupError, subprocess.TimeoutExpired):
+            pass
+    process.wait()
+
+
 def run(name, body, *args):
     """Runs body(*args) as the script called name; exits 1 on a Failure,
     128 + the signal's number on SIGINT or SIGTERM, after the cleanup."""
@@ -112,7 +137,11 @@ def run(name, body, *args):
     signal.signal(signal.SIGINT, interrupted)
     signal.signal(signal.SIGTERM, interrupted)
     try:
-        body(*args)
+        try:
+            body(*args)
+        except subprocess.TimeoutExpired as error:
+            # One outside a session; a session turns its own into a Failure.
+            raise timed_out(error) from error
     except Failure as failure:
         print(f"{name}: FAILED at step '{_script['step']}': {failure}", file=sys.stderr)
         for label, text in failure.outputs:
@@ -187,6 +216,10 @@ class Session:
         return self
 
     def __exit__(self, kind, error, trace):
+        if isinstance(error, subprocess.TimeoutExpired):
+            failure = timed_out(error)
+            self._cleanup(failure)
+            raise failure from error
         self._cleanup(error)
 
     def _start_xvfb(self):
@@ -212,6 +245,8 @@ class Session:
             fail("Xvfb reported no display within 15 s")
         self.env = {key: value for key, value in os.environ.items() if key not in DESKTOP_VARIABLES}
         self.env["DISPLAY"] = ":" + number.decode().strip()
+        # Nothing listens there until start_buses; see the top of the file.
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={self.runtime / 'bus'}"
 
     def _give_to_user(self):
         # The user may not reach the build folder; the copy is the same program.
@@ -226,8 +261,8 @@ class Session:
         """Starts a D-Bus session and on it the accessibility bus, for the
         program started after and for the accessibility calls below."""
         need("dbus-daemon", "gdbus", BUS_LAUNCHER)
+        # The address every run has been given; now a bus listens there.
         socket = self.runtime / "bus"
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={socket}"
         self.service("bus", "dbus-daemon", "--session", "--address=" + self.env["DBUS_SESSION_BUS_ADDRESS"],
                      "--nofork", "--nosyslog")
         wait_for(socket.is_socket, 10, lambda: "the session bus did not start: " + self.log("bus")[-500:])
@@ -348,44 +383,78 @@ class Session:
 
     def close(self):
         """Closes the window as a window manager would and fails unless the
-        program then ends within 10 s with exit status 0."""
+        program then ends within 10 s with exit status 0, leaving nothing
+        running."""
         self._x(self.helper, "close", str(self.window))
         wait_for(lambda: not self.running(), 10, "the program still runs 10 s after its window was closed")
-        status = self.launcher.wait(X_TIMEOUT)
+        try:
+            status = self.launcher.wait(X_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            # A prefix such as strace -f waits for what the program started.
+            fail(f"'{self.launcher.args[0]}' still runs {X_TIMEOUT} s after the {self.label} ended"
+                 + self._left_running())
         self.launcher = self.pid = self.window = None
         if status != 0:
             fail(f"the {self.label} exited with status {status}")
+        if left := self._left_running():
+            fail(f"the {self.label} ended" + left)
 
     def stop(self):
         """Ends the program, if it runs, without waiting for a graceful exit."""
         if self.launcher is None:
             return
-        for number in (signal.SIGTERM, signal.SIGKILL):
-            try:
-                os.killpg(self.launcher.pid, number)
-                self.launcher.wait(5)
-                break
-            except (ProcessLookupError, subprocess.TimeoutExpired):
-                pass
-        self.launcher.wait()
+        end_group(self.launcher)
         self.launcher = self.pid = self.window = None
+
+    def _strays(self):
+        """The processes with the session's environment outside the driver's
+        own process group and the services', the program's prefix aside:
+        what a run of the program started and left. (pid, name) of each."""
+        # The session's runtime folder is in no other environment.
+        marker = f"\0XDG_RUNTIME_DIR={self.runtime}\0".encode()
+        groups = {os.getpgrp(), *(service.pid for service in self.services.values())}
+        found = []
+        for entry in Path("/proc").iterdir():
+            if not entry.name.isdigit() or int(entry.name) in (os.getpid(), self.launcher and self.launcher.pid):
+                continue
+            try:
+                if marker in (b"\0" + (entry / "environ").read_bytes()) and os.getpgid(int(entry.name)) not in groups:
+                    found.append((int(entry.name), (entry / "comm").read_text().strip()))
+            except OSError:
+                pass  # ended meanwhile, or not ours to read
+        return found
+
+    def _left_running(self):
+        """', and left running NAME (pid N), …' when the program left
+        processes running, else empty."""
+        strays = ", ".join(f"{name} (pid {pid})" for pid, name in self._strays())
+        return f", and left running {strays}" if strays else ""
 
     def _cleanup(self, error=None):
         # A second signal must not cut the cleanup short.
         blocked = signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGINT, signal.SIGTERM})
         try:
             self.stop()
+            # What the program left must not outlive the test either.
+            for pid, _ in self._strays():
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
             if isinstance(error, Failure):
                 for label, name in ((self.label, "program"), *((name, name) for name in self.services)):
                     if (log := self.dir / f"{name}.log").is_file() and log.stat().st_size:
                         error.outputs.append((f"{label} output", log.read_text(errors="replace")))
             # The services after the program (with what they started), the display last.
             for service in reversed(self.services.values()):
-                os.killpg(service.pid, signal.SIGTERM)
-                service.wait()
+                end_group(service)
             if self.xvfb is not None:
                 self.xvfb.terminate()
-                self.xvfb.wait()
+                try:
+                    self.xvfb.wait(5)
+                except subprocess.TimeoutExpired:
+                    self.xvfb.kill()
+                    self.xvfb.wait()
             shutil.rmtree(self.dir, ignore_errors=True)
         finally:
             signal.pthread_sigmask(signal.SIG_SETMASK, blocked)
