@@ -29,7 +29,8 @@ std::mutex guardMutex;
 QtMessageHandler previousHandler = nullptr;
 std::vector<HeldMessage> heldMessages;
 
-// The Wayland plugin logs this without a category when no compositor answers.
+// The Wayland plugin logs this without a category when no compositor answers
+// (Qt 6.4 and 6.8).
 constexpr char16_t waylandDisplayFailure[] = u"Failed to create wl_display";
 
 // Qt's platform messages, and the Wayland plugin's about its display.
@@ -42,13 +43,21 @@ bool isPlatformMessage(const char *category, const QString &text)
 
 enum class Display { None, X11, Wayland };
 
+// Qt 6.8 and later (6.11 too, without the full stop) connect to a compositor
+// that then closes the connection at once, find no shell on it and give the
+// plugin up; Qt 6.4 goes on without a screen, and DisplayLossReporter tells it.
+constexpr char16_t waylandShellFailure[] = u"Loading shell integration failed";
+
 // The display a plugin could not reach: for X11 none at DISPLAY or DISPLAY
-// not set, for Wayland none at WAYLAND_DISPLAY or its default.
+// not set, for Wayland none at WAYLAND_DISPLAY or its default, or one that
+// does not let the program in.
 Display unreachedDisplay(const HeldMessage &message)
 {
     if (message.category == "qt.qpa.xcb" && message.text.startsWith(u"could not connect to display"))
         return Display::X11;
     if (message.category.isNull() && message.text.startsWith(waylandDisplayFailure))
+        return Display::Wayland;
+    if (message.category == "qt.qpa.wayland" && message.text.startsWith(waylandShellFailure))
         return Display::Wayland;
     return Display::None;
 }

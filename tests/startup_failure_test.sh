@@ -10,6 +10,7 @@
 # with status 1 and a Russian sentence as well.
 #
 # Usage: startup_failure_test.sh QUILLMARK [FAILING_MALLOC_LIBRARY]
+# with QUILLMARK_QT_VERSION set to the version of Qt the program is built with.
 set -u -o pipefail
 
 program=${1:-}
@@ -34,6 +35,7 @@ fail()
 }
 
 [[ -x $program ]] || fail "no program at '$program'"
+[[ -n ${QUILLMARK_QT_VERSION:-} ]] || fail "QUILLMARK_QT_VERSION is not set"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-startup.XXXXXX") || fail "cannot make a temporary directory"
 
 # Nothing of the caller's desktop may choose the platform; XDG_SESSION_TYPE
@@ -194,10 +196,18 @@ pids+=("$compositor")
 wait_for test -S "$dir/runtime/wl-closing" || fail "the stand-in compositor made no socket"
 timeout 20 "${clean[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wl-closing "$program" \
     >/dev/null 2>"$dir/stderr" </dev/null
-# Qt's plugin does not wait for its first round trip to succeed: when its
-# reading thread has not yet seen the closed socket, it goes on without a
-# screen and says so, and only then ends the connection.
-ended_on_lost_display "closed Wayland connection" $? "прервалось соединение с дисплеем Wayland «wl-closing»" \
-    "The Wayland connection broke" "qt.qpa.wayland: Creating a fake screen in order for Qt not to crash"
+status=$?
+if [[ $(printf '%s\n' 6.8 "$QUILLMARK_QT_VERSION" | sort -V | head -n 1) == 6.8 ]]; then
+    # From Qt 6.8 the plugin finds no shell on the closed connection and gives
+    # up before any window, as with no compositor at all.
+    ended_on_lost_display "closed Wayland connection" $status "не удалось подключиться к дисплею Wayland «wl-closing»" \
+        "Loading shell integration failed"
+else
+    # Qt 6.4's plugin does not wait for its first round trip to succeed: when
+    # its reading thread has not yet seen the closed socket, it goes on
+    # without a screen and says so, and only then ends the connection.
+    ended_on_lost_display "closed Wayland connection" $status "прервалось соединение с дисплеем Wayland «wl-closing»" \
+        "The Wayland connection broke" "qt.qpa.wayland: Creating a fake screen in order for Qt not to crash"
+fi
 
 echo "$name: passed"

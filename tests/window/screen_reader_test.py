@@ -74,6 +74,13 @@ class Reader:
             fail(f"{error} for {sys.executable} (tools/setup.sh --tests installs python3-pyatspi)")
         self.atspi, self.context, self.session = pyatspi, GLib.MainContext.default(), session
         self.focused, self.shown = None, []
+        # What the test calls the roles it meets, by AT-SPI's role number: the
+        # client library's own names change (libatspi 2.56 calls a push button
+        # "button").
+        self.role_words = {pyatspi.ROLE_FRAME: "frame", pyatspi.ROLE_PUSH_BUTTON: "push button",
+                           pyatspi.ROLE_RADIO_BUTTON: "radio button", pyatspi.ROLE_CHECK_BOX: "check box",
+                           pyatspi.ROLE_SPIN_BUTTON: "spin button", pyatspi.ROLE_TEXT: "text",
+                           pyatspi.ROLE_LABEL: "label"}
         # Registered before the program starts, whose bridge then sends them.
         pyatspi.Registry.registerEventListener(self._focus, "object:state-changed:focused")
         pyatspi.Registry.registerEventListener(self._showing, "object:state-changed:showing")
@@ -105,7 +112,8 @@ class Reader:
         return accessible
 
     def role(self, accessible):
-        return self.fresh(accessible).getRoleName()
+        role = self.fresh(accessible).getRole()
+        return self.role_words.get(role, f"role {int(role)}")
 
     def extents(self, accessible):
         box = accessible.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
@@ -122,7 +130,7 @@ class Reader:
         accessible = self.fresh(accessible)
         atspi = self.atspi
         spoken = " ".join([*self.related(accessible, atspi.RELATION_LABELLED_BY), accessible.name])
-        parts = [spoken, accessible.getRoleName()]
+        parts = [spoken, self.role(accessible)]
         if accessible.getRole() == atspi.ROLE_RADIO_BUTTON:
             checked = accessible.getState().contains(atspi.STATE_CHECKED)
             parts.append("checked" if checked else "not checked")
