@@ -41,6 +41,14 @@ bool isPlatformMessage(const char *category, const QString &text)
     return std::string_view(category).starts_with("qt.qpa.");
 }
 
+// Qt 6.11 (not 6.4 or 6.8) warns in English, at every start in a locale whose
+// encoding is not UTF-8, that it has switched to UTF-8 itself. That switch
+// is all the program needs, so the warning is not passed on.
+bool isLocaleSwitchNotice(QtMsgType type, const QString &text)
+{
+    return type == QtWarningMsg && text.startsWith(u"Detected locale \"") && text.contains(u"which is not UTF-8");
+}
+
 enum class Display { None, X11, Wayland };
 
 // Qt 6.8 and later (6.11 too, without the full stop) connect to a compositor
@@ -128,6 +136,8 @@ void guardedHandler(QtMsgType type, const QMessageLogContext &context, const QSt
         heldMessages.clear();
     } else if (isPlatformMessage(context.category, text)) {
         heldMessages.push_back({type, context.category, text});
+        return;
+    } else if (isLocaleSwitchNotice(type, text)) {
         return;
     }
     const QtMessageHandler handler = previousHandler;

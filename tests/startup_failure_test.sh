@@ -145,6 +145,15 @@ says "$qt_message" || fail "Qt's message about the failed plugin was not shown w
 says "Failed to create wl_display" || fail "the Wayland plugin's own message was not shown"
 kill "$pid"
 
+echo "$name: start in the C locale, whose encoding is not UTF-8"
+"${clean[@]}" LC_ALL=C QT_QPA_PLATFORM=offscreen "$program" >/dev/null 2>"$dir/stderr" </dev/null &
+pid=$!
+pids+=("$pid")
+sleep 2
+running "$pid" || { wait "$pid"; fail "the program ended (status $?) in the C locale"; }
+kill "$pid"
+[[ ! -s $dir/stderr ]] || fail "a start in the C locale wrote to standard error"
+
 # WHAT STATUS SENTENCE QT_ENGLISH [QT_LINE]: a program that lost its display
 # ended with status 1 and the Russian sentence alone, neither Qt's English
 # nor Xlib's report beside it; QT_LINE, where given, is one line that Qt may

@@ -342,7 +342,7 @@ program=$root/$bin
 # protection is AArch64's mark, which hardening-check asks for from 2.25
 # (Debian 13) on every architecture.
 not_asked=(--nocfprotection)
-if [ "$(uname -m)" != aarch64 ] && hardening-check --help | grep -q -- --nobranchprotection; then
+if [ "$(uname -m)" != aarch64 ] && grep -q -- --nobranchprotection <<<"$(hardening-check --help 2>&1)"; then
     not_asked+=(--nobranchprotection)
 fi
 if hardening=$(hardening-check "${not_asked[@]}" "$program" 2>&1); then
