@@ -113,6 +113,7 @@ void WidgetAccessible::addLabels(Relations &relations, QAccessible::Relation mat
     }
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // The announcer's notification and its line: never drawn, so without
 // extents, and never hidden, so a reader takes the line for shown text.
 class AnnouncementAccessible final : public QAccessibleObject
@@ -160,6 +161,7 @@ public:
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override { return {}; }
 };
+#endif
 
 QAccessibleInterface *qtInterfaceFor(QObject *object)
 {
@@ -175,10 +177,12 @@ QAccessibleInterface *qtInterfaceFor(QObject *object)
 
 QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
 {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     if (auto *announcer = qobject_cast<Announcer *>(object))
         return new AnnouncementAccessible(announcer);
     if (auto *announcer = qobject_cast<Announcer *>(object->parent()); announcer && announcer->line() == object)
         return new AnnouncementLineAccessible(object);
+#endif
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
         return nullptr;
@@ -202,6 +206,19 @@ void setAccessibleLabel(QWidget *control, const QWidget *label)
     control->setProperty(labelProperty, label->objectName());
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+Announcer::Announcer(QWidget *window)
+    : QObject(window)
+{
+}
+
+void Announcer::announce(const QString &message)
+{
+    m_message = message;
+    QAccessibleAnnouncementEvent announcement(parent(), message);
+    QAccessible::updateAccessibility(&announcement);
+}
+#else
 Announcer::Announcer(QWidget *window)
     : QObject(window)
     , m_line(new QObject(this))
@@ -214,5 +231,6 @@ void Announcer::announce(const QString &message)
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
+#endif
 
 } // namespace quillmark
