@@ -231,6 +231,11 @@ void Announcer::announce(const QString &message)
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
+
+QObject *Announcer::line() const
+{
+    return m_line;
+}
 #endif
 
 } // namespace quillmark

@@ -37,10 +37,7 @@ public:
     QString message() const { return m_message; }
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     // The notification's one line of text; its accessible name is the message.
-    QObject *line() const
-    {
-        return m_line;
-    }
+    QObject *line() const;
 #endif
 
 private:
