@@ -84,8 +84,8 @@ QString displayFailureSentence(Display display)
 }
 
 // The plugin Qt names when one cannot start: 'Could not find the Qt platform
-// plugin "NAME" in ...' or 'Could not load the Qt platform plugin "NAME" ...';
-// empty for any other message.
+// plugin "NAME" in ...' or 'Could not load the Qt platform plugin "NAME" ...'
+// (Qt 6.4 and 6.8); empty for any other message.
 QString failedPlugin(const HeldMessage &message)
 {
     if (message.category != "qt.qpa.plugin")

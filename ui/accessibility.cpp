@@ -15,9 +15,9 @@ using Relations = QList<QPair<QAccessibleInterface *, QAccessible::Relation>>;
 
 constexpr char labelProperty[] = "quillmark_accessibleLabel";
 
-// Qt's bridge reports rect() as Qt keeps it, in device-independent pixels;
-// readers and magnifiers aim in the screen's. Qt scales about the screen's
-// top left, which it keeps the same in both.
+// Qt's bridge (6.4 and 6.8) reports rect() as Qt keeps it, in
+// device-independent pixels; readers and magnifiers aim in the screen's. Qt
+// scales about the screen's top left, which it keeps the same in both.
 QRect inScreenPixels(const QRect &rect, const QWidget &widget)
 {
     const qreal ratio = widget.devicePixelRatio();
@@ -67,8 +67,9 @@ public:
 
     QRect rect() const override { return m_widget ? inScreenPixels(m_qt->rect(), *m_widget) : QRect(); }
 
-    // A top-level widget without a role of its own is a frame: Orca ignores
-    // a focus whose ancestors hold no frame, dialog or window.
+    // A top-level widget without a role of its own (Qt 6.4 and 6.8 call it a
+    // client) is a frame: Orca ignores a focus whose ancestors hold no
+    // frame, dialog or window.
     QAccessible::Role role() const override
     {
         const QAccessible::Role role = m_qt->role();

@@ -8,7 +8,9 @@ class QWidget;
 namespace quillmark {
 
 // What the accessibility bridge reports of the window, corrected where Qt
-// 6.4 reports it wrongly or not at all (see docs/accessibility.md).
+// reports it wrongly or not at all (see docs/accessibility.md). Each
+// correction below is still needed on Qt 6.8: the reader test fails on 6.4
+// and on 6.8 alike without any one of them.
 
 // Puts our interface in front of Qt's for every widget asked about after: its
 // extents in the screen's pixels when the desktop scales, a top-level
