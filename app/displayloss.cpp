@@ -17,8 +17,8 @@ namespace {
 std::mutex reporterMutex;
 QtMessageHandler previousHandler = nullptr;
 
-// The sentence for Qt's message that the display connection broke, or an
-// empty string for any other message.
+// The sentence for Qt's message that the display connection broke (the same
+// words in Qt 6.4 and 6.8), or an empty string for any other message.
 QString lossSentence(QtMsgType type, const QString &text)
 {
     if (type != QtWarningMsg)

@@ -29,7 +29,8 @@ std::mutex guardMutex;
 QtMessageHandler previousHandler = nullptr;
 std::vector<HeldMessage> heldMessages;
 
-// The Wayland plugin logs this without a category when no compositor answers.
+// The Wayland plugin logs this without a category when no compositor answers
+// (Qt 6.4 and 6.8).
 constexpr char16_t waylandDisplayFailure[] = u"Failed to create wl_display";
 
 // Qt's platform messages, and the Wayland plugin's about its display.
@@ -40,15 +41,31 @@ bool isPlatformMessage(const char *category, const QString &text)
     return std::string_view(category).starts_with("qt.qpa.");
 }
 
+// Qt 6.11 (not 6.4 or 6.8) warns in English, at every start in a locale whose
+// encoding is not UTF-8, that it has switched to UTF-8 itself. That switch
+// is all the program needs, so the warning is not passed on.
+bool isLocaleSwitchNotice(QtMsgType type, const QString &text)
+{
+    return type == QtWarningMsg && text.startsWith(u"Detected locale \"") && text.contains(u"which is not UTF-8");
+}
+
 enum class Display { None, X11, Wayland };
 
+// Qt 6.8 and later (6.11 too, without the full stop) connect to a compositor
+// that then closes the connection at once, find no shell on it and give the
+// plugin up; Qt 6.4 goes on without a screen, and DisplayLossReporter tells it.
+constexpr char16_t waylandShellFailure[] = u"Loading shell integration failed";
+
 // The display a plugin could not reach: for X11 none at DISPLAY or DISPLAY
-// not set, for Wayland none at WAYLAND_DISPLAY or its default.
+// not set, for Wayland none at WAYLAND_DISPLAY or its default, or one that
+// does not let the program in.
 Display unreachedDisplay(const HeldMessage &message)
 {
     if (message.category == "qt.qpa.xcb" && message.text.startsWith(u"could not connect to display"))
         return Display::X11;
     if (message.category.isNull() && message.text.startsWith(waylandDisplayFailure))
+        return Display::Wayland;
+    if (message.category == "qt.qpa.wayland" && message.text.startsWith(waylandShellFailure))
         return Display::Wayland;
     return Display::None;
 }
@@ -67,8 +84,8 @@ QString displayFailureSentence(Display display)
 }
 
 // The plugin Qt names when one cannot start: 'Could not find the Qt platform
-// plugin "NAME" in ...' or 'Could not load the Qt platform plugin "NAME" ...';
-// empty for any other message.
+// plugin "NAME" in ...' or 'Could not load the Qt platform plugin "NAME" ...'
+// (Qt 6.4 and 6.8); empty for any other message.
 QString failedPlugin(const HeldMessage &message)
 {
     if (message.category != "qt.qpa.plugin")
@@ -119,6 +136,8 @@ void guardedHandler(QtMsgType type, const QMessageLogContext &context, const QSt
         heldMessages.clear();
     } else if (isPlatformMessage(context.category, text)) {
         heldMessages.push_back({type, context.category, text});
+        return;
+    } else if (isLocaleSwitchNotice(type, text)) {
         return;
     }
     const QtMessageHandler handler = previousHandler;

@@ -15,7 +15,8 @@ namespace quillmark {
 // X11 or Wayland display not named or not answering, or a plugin that does
 // not load. So the guard holds them back: a failed start shows the sentence
 // alone, any other start gets them when the guard ends. Every other message
-// goes on at once to the handler that was installed before. Logging rules
+// goes on at once to the handler that was installed before, except Qt's
+// notice that it has switched a non-UTF-8 locale to UTF-8. Logging rules
 // that silence qt.qpa.* leave Qt's own abort.
 class StartupGuard
 {

@@ -208,14 +208,15 @@ std::string shown(const QString &text)
     std::abort();
 }
 
+template <std::size_t... index>
+std::array<ReferenceReader, localeCount> makeReferenceReaders(std::index_sequence<index...>)
+{
+    return {ReferenceReader(locales()[index])...};
+}
+
 const std::array<ReferenceReader, localeCount> &referenceReaders()
 {
-    static const std::array<ReferenceReader, localeCount> table =
-        []<std::size_t... index>(std::index_sequence<index...>)
-    {
-        return std::array<ReferenceReader, localeCount>{ReferenceReader(locales()[index])...};
-    }
-    (std::make_index_sequence<localeCount>{});
+    static const auto table = makeReferenceReaders(std::make_index_sequence<localeCount>{});
     return table;
 }
 

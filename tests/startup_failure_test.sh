@@ -10,6 +10,7 @@
 # with status 1 and a Russian sentence as well.
 #
 # Usage: startup_failure_test.sh QUILLMARK [FAILING_MALLOC_LIBRARY]
+# with QUILLMARK_QT_VERSION set to the version of Qt the program is built with.
 set -u -o pipefail
 
 program=${1:-}
@@ -34,6 +35,7 @@ fail()
 }
 
 [[ -x $program ]] || fail "no program at '$program'"
+[[ -n ${QUILLMARK_QT_VERSION:-} ]] || fail "QUILLMARK_QT_VERSION is not set"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-startup.XXXXXX") || fail "cannot make a temporary directory"
 
 # Nothing of the caller's desktop may choose the platform; XDG_SESSION_TYPE
@@ -143,6 +145,15 @@ says "$qt_message" || fail "Qt's message about the failed plugin was not shown w
 says "Failed to create wl_display" || fail "the Wayland plugin's own message was not shown"
 kill "$pid"
 
+echo "$name: start in the C locale, whose encoding is not UTF-8"
+"${clean[@]}" LC_ALL=C QT_QPA_PLATFORM=offscreen "$program" >/dev/null 2>"$dir/stderr" </dev/null &
+pid=$!
+pids+=("$pid")
+sleep 2
+running "$pid" || { wait "$pid"; fail "the program ended (status $?) in the C locale"; }
+kill "$pid"
+[[ ! -s $dir/stderr ]] || fail "a start in the C locale wrote to standard error"
+
 # WHAT STATUS SENTENCE QT_ENGLISH [QT_LINE]: a program that lost its display
 # ended with status 1 and the Russian sentence alone, neither Qt's English
 # nor Xlib's report beside it; QT_LINE, where given, is one line that Qt may
@@ -194,10 +205,18 @@ pids+=("$compositor")
 wait_for test -S "$dir/runtime/wl-closing" || fail "the stand-in compositor made no socket"
 timeout 20 "${clean[@]}" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wl-closing "$program" \
     >/dev/null 2>"$dir/stderr" </dev/null
-# Qt's plugin does not wait for its first round trip to succeed: when its
-# reading thread has not yet seen the closed socket, it goes on without a
-# screen and says so, and only then ends the connection.
-ended_on_lost_display "closed Wayland connection" $? "прервалось соединение с дисплеем Wayland «wl-closing»" \
-    "The Wayland connection broke" "qt.qpa.wayland: Creating a fake screen in order for Qt not to crash"
+status=$?
+if [[ $(printf '%s\n' 6.8 "$QUILLMARK_QT_VERSION" | sort -V | head -n 1) == 6.8 ]]; then
+    # From Qt 6.8 the plugin finds no shell on the closed connection and gives
+    # up before any window, as with no compositor at all.
+    ended_on_lost_display "closed Wayland connection" $status "не удалось подключиться к дисплею Wayland «wl-closing»" \
+        "Loading shell integration failed"
+else
+    # Qt 6.4's plugin does not wait for its first round trip to succeed: when
+    # its reading thread has not yet seen the closed socket, it goes on
+    # without a screen and says so, and only then ends the connection.
+    ended_on_lost_display "closed Wayland connection" $status "прервалось соединение с дисплеем Wayland «wl-closing»" \
+        "The Wayland connection broke" "qt.qpa.wayland: Creating a fake screen in order for Qt not to crash"
+fi
 
 echo "$name: passed"

@@ -10,9 +10,9 @@
 # RELEASE is a Debian code name (trixie, forky, ...). The mirror is the one
 # this machine's own apt sources name. Testing's index may carry an expired
 # date, so apt in a forky root does not check it. Runs as root (or through
-# sudo). Everything is mounted in a mount and process namespace of its own:
-# whichever way the command ends, its processes are killed and nothing stays
-# mounted. To start afresh: rm -rf build/roots/RELEASE.
+# sudo). Whichever way the command ends, also by a signal to this script,
+# nothing it started runs on and nothing stays mounted. The exit status is
+# the command's. To start afresh: rm -rf build/roots/RELEASE.
 set -eu
 cd "$(dirname "$0")/.."
 tree=$(pwd)
@@ -56,7 +56,7 @@ make_root() {
     rm -rf "$root.partial"
     mkdir -p "$(dirname "$root")"
     # shellcheck disable=SC2086
-    debootstrap --variant=minbase --include=git,ca-certificates,sudo "$release" "$root.partial" "$(mirror)" $script
+    debootstrap --variant=minbase --include=git,ca-certificates "$release" "$root.partial" "$(mirror)" $script
     if [ "$release" = forky ]; then
         echo 'Acquire::Check-Valid-Until "false";' >"$root.partial/etc/apt/apt.conf.d/99no-check-valid-until"
     fi
@@ -73,27 +73,31 @@ git -C "$tree" ls-files -z --cached --others --exclude-standard |
 cp -a "$tree/.git" "$root/quillmark/.git"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
-# Inside new namespaces: mount, change root, run. Killing the namespace's
-# first process (the shell below) kills everything started in it, and its
-# mounts go with it; the trap also unmounts on an ordinary end.
-exec unshare --mount --pid --fork --propagation private sh -eu -c '
+# In a mount and a process namespace of their own: mount, change root, run.
+# The mounts are the namespace's alone and go when its last process ends;
+# that is when the shell below ends, which is the namespace's first process,
+# or when unshare is killed. A signal to this script kills it. The command
+# keeps this script's standard input, if it has one, which sh would give a
+# background job from /dev/null.
+if [ -e /proc/self/fd/0 ]; then exec 3<&0; else exec 3</dev/null; fi
+unshare --mount --pid --fork --kill-child --propagation private sh -eu -c '
 root=$1
 shift
-cleanup() {
-    for point in dev/shm dev/pts dev sys proc; do
-        umount -l "$root/$point" 2>/dev/null || true
-    done
-}
-trap cleanup EXIT
-trap "exit 130" INT TERM HUP
 mount -t proc proc "$root/proc"
 mount --rbind /sys "$root/sys"
 mount --bind /dev "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-status=0
-chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+exec chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" \
-    sh -c "cd /quillmark && exec \"\$@\"" sh "$@" || status=$?
-exit $status
-' sh "$root" "$@"
+    sh -c "cd /quillmark && exec \"\$@\"" sh "$@"
+' sh "$root" "$@" <&3 3<&- &
+namespace=$!
+trap 'kill -KILL "$namespace" 2>/dev/null || true' INT TERM HUP
+status=0
+wait "$namespace" || status=$?
+# A signal ends the wait early; the namespace's end is waited for all the same.
+while kill -0 "$namespace" 2>/dev/null; do
+    wait "$namespace" || true
+done
+exit "$status"

@@ -15,9 +15,9 @@ using Relations = QList<QPair<QAccessibleInterface *, QAccessible::Relation>>;
 
 constexpr char labelProperty[] = "quillmark_accessibleLabel";
 
-// Qt's bridge reports rect() as Qt keeps it, in device-independent pixels;
-// readers and magnifiers aim in the screen's. Qt scales about the screen's
-// top left, which it keeps the same in both.
+// Qt's bridge (6.4 and 6.8) reports rect() as Qt keeps it, in
+// device-independent pixels; readers and magnifiers aim in the screen's. Qt
+// scales about the screen's top left, which it keeps the same in both.
 QRect inScreenPixels(const QRect &rect, const QWidget &widget)
 {
     const qreal ratio = widget.devicePixelRatio();
@@ -67,8 +67,9 @@ public:
 
     QRect rect() const override { return m_widget ? inScreenPixels(m_qt->rect(), *m_widget) : QRect(); }
 
-    // A top-level widget without a role of its own is a frame: Orca ignores
-    // a focus whose ancestors hold no frame, dialog or window.
+    // A top-level widget without a role of its own (Qt 6.4 and 6.8 call it a
+    // client) is a frame: Orca ignores a focus whose ancestors hold no
+    // frame, dialog or window.
     QAccessible::Role role() const override
     {
         const QAccessible::Role role = m_qt->role();
@@ -113,6 +114,7 @@ void WidgetAccessible::addLabels(Relations &relations, QAccessible::Relation mat
     }
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // The announcer's notification and its line: never drawn, so without
 // extents, and never hidden, so a reader takes the line for shown text.
 class AnnouncementAccessible final : public QAccessibleObject
@@ -160,6 +162,7 @@ public:
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override { return {}; }
 };
+#endif
 
 QAccessibleInterface *qtInterfaceFor(QObject *object)
 {
@@ -175,10 +178,12 @@ QAccessibleInterface *qtInterfaceFor(QObject *object)
 
 QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
 {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     if (auto *announcer = qobject_cast<Announcer *>(object))
         return new AnnouncementAccessible(announcer);
     if (auto *announcer = qobject_cast<Announcer *>(object->parent()); announcer && announcer->line() == object)
         return new AnnouncementLineAccessible(object);
+#endif
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
         return nullptr;
@@ -202,6 +207,19 @@ void setAccessibleLabel(QWidget *control, const QWidget *label)
     control->setProperty(labelProperty, label->objectName());
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+Announcer::Announcer(QWidget *window)
+    : QObject(window)
+{
+}
+
+void Announcer::announce(const QString &message)
+{
+    m_message = message;
+    QAccessibleAnnouncementEvent announcement(parent(), message);
+    QAccessible::updateAccessibility(&announcement);
+}
+#else
 Announcer::Announcer(QWidget *window)
     : QObject(window)
     , m_line(new QObject(this))
@@ -214,5 +232,11 @@ void Announcer::announce(const QString &message)
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }
+
+QObject *Announcer::line() const
+{
+    return m_line;
+}
+#endif
 
 } // namespace quillmark

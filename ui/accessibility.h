@@ -8,7 +8,9 @@ class QWidget;
 namespace quillmark {
 
 // What the accessibility bridge reports of the window, corrected where Qt
-// 6.4 reports it wrongly or not at all (see docs/accessibility.md).
+// reports it wrongly or not at all (see docs/accessibility.md). Each
+// correction below is still needed on Qt 6.8: the reader test fails on 6.4
+// and on 6.8 alike without any one of them.
 
 // Puts our interface in front of Qt's for every widget asked about after: its
 // extents in the screen's pixels when the desktop scales, a top-level
@@ -22,8 +24,9 @@ void installAccessibleInterfaces();
 void setAccessibleLabel(QWidget *control, const QWidget *label);
 
 // Tells a screen reader a message without moving the focus and without
-// drawing anything: Qt 6.4 has no announcement over AT-SPI, so each message
-// is a notification with one line of text that is reported shown.
+// drawing anything. From Qt 6.8 that is an announcement of the window's;
+// Qt 6.4 has no announcement over AT-SPI, so there each message is a
+// notification with one line of text that is reported shown.
 class Announcer : public QObject
 {
     Q_OBJECT
@@ -34,12 +37,16 @@ public:
     void announce(const QString &message);
 
     QString message() const { return m_message; }
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     // The notification's one line of text; its accessible name is the message.
-    QObject *line() const { return m_line; }
+    QObject *line() const;
+#endif
 
 private:
     QString m_message;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QObject *m_line;
+#endif
 };
 
 } // namespace quillmark

@@ -181,8 +181,10 @@ fi
 
 # As lintian reads it: every warning of man and groff counts.
 if [ -f "$stage/$manual" ]; then
-    if rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$stage/$manual" 2>"$work/man.log") \
-        && [ ! -s "$work/man.log" ]; then
+    # groff 1.23 (Debian 13) marks bold with SGR escapes unless told not to;
+    # 1.22 (Debian 12) overstrikes.
+    if rendered=$(GROFF_NO_SGR=1 LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$stage/$manual" \
+        2>"$work/man.log") && [ ! -s "$work/man.log" ]; then
         # Bold comes as overstrikes, a character, a backspace and itself.
         sed 's/.\x08//g' <<<"$rendered" | grep -q '^NAME$' \
             && pass "manual page renders without a warning" \
@@ -336,8 +338,14 @@ program=$root/$bin
 
 # What Debian's checker asks of a program that holds a secret; it fails on
 # any "no". Control-flow protection is left to the check below: Debian 12's
-# C start files carry no such mark, so no program linked on it can.
-if hardening=$(hardening-check --nocfprotection "$program" 2>&1); then
+# C start files carry no such mark, so no program linked on it can. Branch
+# protection is AArch64's mark, which hardening-check asks for from 2.25
+# (Debian 13) on every architecture.
+not_asked=(--nocfprotection)
+if [ "$(uname -m)" != aarch64 ] && grep -q -- --nobranchprotection <<<"$(hardening-check --help 2>&1)"; then
+    not_asked+=(--nobranchprotection)
+fi
+if hardening=$(hardening-check "${not_asked[@]}" "$program" 2>&1); then
     pass "hardening-check: $(sed 1d <<<"$hardening" | sed 's/^ *//' | tr '\n' ';')"
 else
     fail "hardening-check:"; echo "$hardening" >&2

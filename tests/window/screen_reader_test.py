@@ -73,10 +73,18 @@ class Reader:
         except ImportError as error:
             fail(f"{error} for {sys.executable} (tools/setup.sh --tests installs python3-pyatspi)")
         self.atspi, self.context, self.session = pyatspi, GLib.MainContext.default(), session
-        self.focused, self.shown = None, []
+        self.focused, self.shown, self.announced = None, [], []
+        # What the test calls the roles it meets, by AT-SPI's role number: the
+        # client library's own names change (libatspi 2.56 calls a push button
+        # "button").
+        self.role_words = {pyatspi.ROLE_FRAME: "frame", pyatspi.ROLE_PUSH_BUTTON: "push button",
+                           pyatspi.ROLE_RADIO_BUTTON: "radio button", pyatspi.ROLE_CHECK_BOX: "check box",
+                           pyatspi.ROLE_SPIN_BUTTON: "spin button", pyatspi.ROLE_TEXT: "text",
+                           pyatspi.ROLE_LABEL: "label"}
         # Registered before the program starts, whose bridge then sends them.
         pyatspi.Registry.registerEventListener(self._focus, "object:state-changed:focused")
         pyatspi.Registry.registerEventListener(self._showing, "object:state-changed:showing")
+        pyatspi.Registry.registerEventListener(self._announcing, "object:announcement")
 
     def _focus(self, event):
         if event.detail1:
@@ -85,6 +93,14 @@ class Reader:
     def _showing(self, event):
         if event.detail1:
             self.shown.append(event.source)
+
+    def _announcing(self, event):
+        self.announced.append(str(event.any_data))
+
+    def forget_messages(self):
+        """Events come in order: one of this press would precede the next's."""
+        self.shown.clear()
+        self.announced.clear()
 
     def pump(self):
         while self.context.iteration(False):
@@ -105,7 +121,8 @@ class Reader:
         return accessible
 
     def role(self, accessible):
-        return self.fresh(accessible).getRoleName()
+        role = self.fresh(accessible).getRole()
+        return self.role_words.get(role, f"role {int(role)}")
 
     def extents(self, accessible):
         box = accessible.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
@@ -122,7 +139,7 @@ class Reader:
         accessible = self.fresh(accessible)
         atspi = self.atspi
         spoken = " ".join([*self.related(accessible, atspi.RELATION_LABELLED_BY), accessible.name])
-        parts = [spoken, accessible.getRoleName()]
+        parts = [spoken, self.role(accessible)]
         if accessible.getRole() == atspi.ROLE_RADIO_BUTTON:
             checked = accessible.getState().contains(atspi.STATE_CHECKED)
             parts.append("checked" if checked else "not checked")
@@ -189,22 +206,34 @@ def check_extents(reader, session, window, controls, scaling, scale, problems):
 
 
 def listen_for_announcement(reader, problems):
-    """The one notification since the last press that made nothing, its line
-    read as a reader reads an unrelated label of a notification: shown,
-    visible, with text."""
+    """The one message since the last press that made nothing: from Qt 6.8
+    an announcement, before it a notification whose line a reader reads as
+    it reads an unrelated label of a notification: shown, visible, with
+    text."""
     atspi = reader.atspi
 
     def notifications():
-        reader.pump()
         return [shown for shown in reader.shown if shown.getRole() == atspi.ROLE_NOTIFICATION]
 
+    def messages():
+        reader.pump()
+        return reader.announced + notifications()
+
     try:
-        shown = wait_for(notifications, 5, "no notification was shown within 5 s of the press")
+        wait_for(messages, 5, "no announcement or notification within 5 s of the press")
     except Failure as failure:
         problems.append(str(failure))
         return
-    if len(shown) != 1:
-        problems.append(f"{len(shown)} notifications were shown, not one")
+    if len(found := messages()) != 1:
+        problems.append(f"{len(found)} announcements and notifications came, not one")
+        return
+    if reader.announced:
+        if not re.fullmatch(ANNOUNCEMENT, reader.announced[0]):
+            problems.append(f"the announcement reads '{reader.announced[0]}', not '{ANNOUNCEMENT}'")
+        else:
+            say(f"the announcement reads '{reader.announced[0]}'")
+        return
+    shown = notifications()
     lines = [line for line in reader.fresh(shown[0]) if line.getRole() == atspi.ROLE_LABEL]
     states = [line.getState() for line in lines]
     texts = [line.name for line, state in zip(lines, states)
@@ -236,11 +265,10 @@ def walk(reader, session, problems):
     through the button's action, as a reader presses it from elsewhere."""
     session.activate()
     for keys, expected in WALK:
-        hint = {PRESS: "a notification", SILENT: "nothing"}.get(expected) or expected.replace(STRENGTH, "the strength")
+        hint = {PRESS: "the message of a press", SILENT: "nothing"}.get(expected) or expected.replace(STRENGTH, "the strength")
         step(f"press {' '.join(keys) or 'nothing'}: a reader hears {hint}")
         if expected is SILENT:
-            # Events come in order: one of this press would precede the next's.
-            reader.shown.clear()
+            reader.forget_messages()
             session.key(*keys)
             continue
         if expected is PRESS:
@@ -277,7 +305,7 @@ def walk(reader, session, problems):
     names = [action.getName(i) for i in range(action.nActions)]
     if "Press" not in names:
         fail(f"«Сгенерировать» offers the actions {names}, no 'Press'")
-    reader.shown.clear()
+    reader.forget_messages()
     press_and_listen(reader, lambda: action.doAction(names.index("Press")), problems)
     wait_for(lambda: re.fullmatch(r"\d{16}", text := box_text(reader, box)) and text != copied, 10,
              lambda: f"the box still reads '{box_text(reader, box)}' after the press")
