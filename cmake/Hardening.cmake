@@ -30,7 +30,7 @@ endforeach()
 # without optimisation; the sanitizers replace the checked functions with
 # their own. A compiler that fortifies by default is undefined first, or the
 # second definition would be a warning too.
-if(NOT QUILLMARK_SANITIZE)
+if(NOT QUILLMARK_SANITIZER_RUNTIME)
     set(optimised "$<NOT:$<CONFIG:Debug>>")
     add_compile_options("$<${optimised}:-U_FORTIFY_SOURCE>" "$<${optimised}:-D_FORTIFY_SOURCE=2>")
 endif()

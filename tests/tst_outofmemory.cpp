@@ -34,11 +34,16 @@
 #endif
 
 namespace {
+bool memoryRunsOut = false;
+} // namespace
+
+// AddressSanitizer has an allocator of its own, which these would bypass.
+#ifndef QUILLMARK_ADDRESS_SANITIZER
+namespace {
 
 // A million-character password is two megabytes as QString holds it; the
 // window's small allocations stay far below this.
 constexpr std::size_t large = std::size_t(1) << 20;
-bool memoryRunsOut = false;
 
 bool refuses(std::size_t size)
 {
@@ -50,8 +55,6 @@ bool refuses(std::size_t size)
 
 } // namespace
 
-// AddressSanitizer has an allocator of its own, which these would bypass.
-#ifndef QUILLMARK_ADDRESS_SANITIZER
 extern "C" void *__libc_malloc(std::size_t size);
 extern "C" void *__libc_realloc(void *memory, std::size_t size);
 

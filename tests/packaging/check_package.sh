@@ -297,10 +297,23 @@ if git -C "$source" rev-parse --git-dir >/dev/null 2>&1 && [ -n "${commit_time:-
     copy=$work/checkout
     mkdir "$copy"
     git -C "$source" ls-files -z | (cd "$source" && tar --null -T - -cf -) | tar -xf - -C "$copy"
-    if "$cmake" -S "$copy" -B "$copy/build" -G "$(cached CMAKE_GENERATOR)" \
-        -DCMAKE_BUILD_TYPE="$(cached CMAKE_BUILD_TYPE)" -DCMAKE_CXX_COMPILER="$(cached CMAKE_CXX_COMPILER)" \
-        -DQUILLMARK_HOMEPAGE="$homepage" >"$work/checkout.log" 2>&1 \
-        && "$cmake" --build "$copy/build" --target quillmark quillmark_documents >>"$work/checkout.log" 2>&1; then
+    # Configured as the build under test was, flags of one's own included.
+    # Debug information names the folders it was built from (the build ID
+    # sums it), so there the checkout's are named as the first's.
+    same=()
+    type=$(cached CMAKE_BUILD_TYPE)
+    for setting in CMAKE_BUILD_TYPE CMAKE_CXX_COMPILER ${type:+"CMAKE_CXX_FLAGS_${type^^}"} \
+        CMAKE_EXE_LINKER_FLAGS QUILLMARK_SANITIZE; do
+        same+=("-D$setting=$(cached "$setting")")
+    done
+    named_as_first="-fdebug-prefix-map=$copy=$source -fdebug-prefix-map=$copy/build=$build"
+    same+=("-DCMAKE_CXX_FLAGS=$(cached CMAKE_CXX_FLAGS) $named_as_first")
+    # Only what the package holds is built, and cpack's install then builds
+    # nothing more (with Make it would build the rest one file at a time).
+    if "$cmake" -S "$copy" -B "$copy/build" -G "$(cached CMAKE_GENERATOR)" "${same[@]}" \
+        -DQUILLMARK_HOMEPAGE="$homepage" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >"$work/checkout.log" 2>&1 \
+        && "$cmake" --build "$copy/build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
+            --target quillmark quillmark_documents >>"$work/checkout.log" 2>&1; then
         apart=$(build=$copy/build && pack "$work/apart" SOURCE_DATE_EPOCH="$commit_time")
         cmp -s "$deb" "$apart" \
             && pass "a checkout built apart packs to the same bytes" \
@@ -344,6 +357,12 @@ program=$root/$bin
 not_asked=(--nocfprotection)
 if [ "$(uname -m)" != aarch64 ] && grep -q -- --nobranchprotection <<<"$(hardening-check --help 2>&1)"; then
     not_asked+=(--nobranchprotection)
+fi
+# glibc fortifies only optimised code, and a sanitizer's runtime replaces
+# the checked functions (cmake/Hardening.cmake).
+if [ "$(cached CMAKE_BUILD_TYPE)" = Debug ] || [ "$(cached QUILLMARK_SANITIZER_RUNTIME)" = ON ]; then
+    not_asked+=(--nofortify)
+    echo "skipped: the fortified functions, in a Debug or sanitizer build"
 fi
 if hardening=$(hardening-check "${not_asked[@]}" "$program" 2>&1); then
     pass "hardening-check: $(sed 1d <<<"$hardening" | sed 's/^ *//' | tr '\n' ';')"
