@@ -28,6 +28,10 @@ import sys
 from windowdriver import Failure, Session, fail, main, say, step, wait_for
 
 LENGTH_CAPTION = "Количество символов"
+# The controls a reader hears with it, by object name, and their own names:
+# written here, not taken from the layout table whose rows this checks.
+LABELLED_BY_LENGTH = {"textBox1": "Длина пароля", "radioButton1": "4", "radioButton2": "6", "radioButton3": "8",
+                      "radioButton4": "10", "radioButton5": "16", "radioButton6": "свое число"}
 STRENGTH = r"Стойкость к подбору: \d+[.,]\d бита · энтропия: \d+[.,]\d бита"
 # Extents may differ from where the layout table aims by the rounding of
 # the window's font scale: this many pixels, times the desktop's scale.
@@ -165,12 +169,12 @@ def check_tree(reader, session, window, problems):
                        if target == window.name]:
             problems.append(f"{row['name']} is a controller for the window {targets}")
         labels = reader.related(accessible, reader.atspi.RELATION_LABELLED_BY)
-        expected = [LENGTH_CAPTION] if row["labelledBy"] else []
+        expected = [LENGTH_CAPTION] if row["name"] in LABELLED_BY_LENGTH else []
         if labels != expected:
             problems.append(f"{row['name']} is labelled by {labels}, not {expected}")
     caption = controls[rows.index(session.controls["label2"])]
     labelled = sorted(reader.related(caption, reader.atspi.RELATION_LABEL_FOR))
-    expected = sorted(row["accessibleName"] for row in rows if row["labelledBy"])
+    expected = sorted(LABELLED_BY_LENGTH.values())
     if labelled != expected:
         problems.append(f"«{LENGTH_CAPTION}» is the label for {labelled}, not {expected}")
     return controls
