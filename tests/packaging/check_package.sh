@@ -292,8 +292,13 @@ else
 fi
 
 # A second checkout of the same files, built apart from the first in another
-# folder, at other file times: the same package, given the same time.
-if git -C "$source" rev-parse --git-dir >/dev/null 2>&1 && [ -n "${commit_time:-}" ]; then
+# folder, at other file times: the same package, given the same time. The
+# sanitizers' checks carry the full path of each source file.
+type=$(cached CMAKE_BUILD_TYPE)
+if [ "$(cached QUILLMARK_SANITIZE)" = ON ] \
+    || [[ "$(cached CMAKE_CXX_FLAGS) ${type:+$(cached "CMAKE_CXX_FLAGS_${type^^}")}" == *-fsanitize=* ]]; then
+    echo "skipped: the checkout built apart, in a sanitizer build"
+elif git -C "$source" rev-parse --git-dir >/dev/null 2>&1 && [ -n "${commit_time:-}" ]; then
     copy=$work/checkout
     mkdir "$copy"
     git -C "$source" ls-files -z | (cd "$source" && tar --null -T - -cf -) | tar -xf - -C "$copy"
@@ -301,9 +306,7 @@ if git -C "$source" rev-parse --git-dir >/dev/null 2>&1 && [ -n "${commit_time:-
     # Debug information names the folders it was built from (the build ID
     # sums it), so there the checkout's are named as the first's.
     same=()
-    type=$(cached CMAKE_BUILD_TYPE)
-    for setting in CMAKE_BUILD_TYPE CMAKE_CXX_COMPILER ${type:+"CMAKE_CXX_FLAGS_${type^^}"} \
-        CMAKE_EXE_LINKER_FLAGS QUILLMARK_SANITIZE; do
+    for setting in CMAKE_BUILD_TYPE CMAKE_CXX_COMPILER ${type:+"CMAKE_CXX_FLAGS_${type^^}"} CMAKE_EXE_LINKER_FLAGS; do
         same+=("-D$setting=$(cached "$setting")")
     done
     named_as_first="-fdebug-prefix-map=$copy=$source -fdebug-prefix-map=$copy/build=$build"
@@ -377,6 +380,28 @@ if [ "$(uname -m)" = x86_64 ]; then
         || fail "main does not begin with endbr64: built without -fcf-protection"
 else
     echo "skipped: the endbr64 check, on $(uname -m)"
+fi
+# hardening-check cannot tell stack-clash protection (it says "unknown" with
+# and without). On x86-64 a function whose frame spans a page or more then
+# takes it a page at a time, touching each (sub $0x1000,%rsp, then orq or
+# movq $0x0,(%rsp)), so that it cannot step over the guard page; without it
+# the frame is taken at once.
+if [ "$(uname -m)" = x86_64 ]; then
+    frames=$(objdump -d --no-show-raw-insn -C "$built_program" | awk '
+        /^[0-9a-f]+ <.*>:$/ { name = substr($0, index($0, "<")); sub(/:$/, "", name) }
+        taken { how = /(orq|movq) +\$0x0,\(%rsp\)/ ? "probed" : "unprobed " size; print how, name; taken = 0 }
+        /sub +\$0x[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]?[0-9a-f]?[0-9a-f]?[0-9a-f]?,%rsp$/ {
+            size = $NF; sub(/,%rsp$/, "", size); taken = 1 }' | sort -u)
+    if grep -q '^unprobed' <<<"$frames"; then
+        fail "frames of a page or more taken without probes, built without -fstack-clash-protection:" \
+            "$(grep '^unprobed' <<<"$frames" | cut -d' ' -f2- | paste -sd ' ' -)"
+    elif [ -n "$frames" ]; then
+        pass "frames of a page or more are probed page by page: $(cut -d' ' -f2- <<<"$frames" | paste -sd ' ' -)"
+    else
+        echo "skipped: the stack-clash check, as no function has a frame of a page or more"
+    fi
+else
+    echo "skipped: the stack-clash check, on $(uname -m)"
 fi
 
 # A run path into the build tree would make the packaged program work here
