@@ -146,10 +146,13 @@ fi
 # --- AppStream metainfo ----------------------------------------------------
 
 if [ -f "$stage/$metainfo" ]; then
-    # Not even a pedantic remark: each is a line starting with its level.
+    # Every remark starts a line with its level; errors and warnings fail,
+    # the rest is shown for the log (Debian 12's appstreamcli 0.16 does not
+    # know the <developer> element of AppStream 1.0 and says so).
     if validation=$(appstreamcli validate --pedantic --no-net "$stage/$metainfo" 2>&1) \
-        && ! grep -Eq '^[EWIP]: ' <<<"$validation"; then
-        pass "appstreamcli validate --pedantic --no-net, nothing said"
+        && ! grep -Eq '^[EW]: ' <<<"$validation"; then
+        remarks=$(grep -E '^[IP]: ' <<<"$validation" | tr '\n' ' ' || true)
+        pass "appstreamcli validate --pedantic --no-net: no error, no warning${remarks:+ (says: $remarks)}"
     else
         fail "appstreamcli validate --pedantic --no-net:"; echo "$validation" >&2
     fi
