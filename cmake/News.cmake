@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # NEWS.md, the users' page of versions, read into the two forms the package
 # needs: AppStream's <release> elements and the Debian changelog.
 #

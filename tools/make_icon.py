@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Draws the Quillmark icon and writes ui/resources/quillmark.ico, the
 window's (one 256x256 PNG), and quillmark.svg, the same picture as shapes,
 from which the build renders the menu icons at every size.

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # Installs what is missing (through apt-get, as root or with sudo), then
 # configures and builds into build/. Plain, only what building and running
 # the program need (rsvg-convert among them, which draws the menu icons);

@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # Installs the build into a scratch root and checks the desktop integration
 # files and the manual page there, then builds the .deb, checks what it holds
 # and declares, what lintian says of it and that packing again gives the same
