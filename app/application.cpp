@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "app/application.h"
 
 #include "app/displayloss.h"
@@ -63,7 +66,8 @@ int runApplication(const std::function<void(MyForm &)> &beforeLoop)
         return EXIT_FAILURE;
     const DisplayLossReporter displayLoss;
     QApplication application = makeApplication();
-    QGuiApplication::setDesktopFileName(QStringLiteral("quillmark"));
+    // Wayland compositors find the window's menu entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUILLMARK_ID));
     QTranslator qtTranslations;
     loadQtTranslations(qtTranslations);
     // Before any window: the password must never be readable from outside.

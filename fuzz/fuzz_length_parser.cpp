@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target for quillmark::parseLength.
 //
 // Input: the first byte picks the locale (its value modulo the table size),

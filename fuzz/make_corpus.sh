@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # Writes the starting inputs of fuzz_length_parser into corpus/length_parser/:
 # one file per input, its first byte the locale index (0 C, 1 en_US, 2 ru_RU,
 # 3 de_DE, 4 fr_FR, 5 sv_SE, 6 he_IL, 7 ar_EG, 8 fa_IR), then the text in

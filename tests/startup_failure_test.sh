@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # Starts the built program where Qt cannot open a window: no display at all,
 # an X or Wayland display that does not answer, a platform plugin that does
 # not load, a platform the program refuses (vnc would serve the window to the

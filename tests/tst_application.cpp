@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "app/application.h"
 #include "app/platformallowlist.h"
 #include "tests/support/offscreen.h"

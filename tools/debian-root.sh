@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # Runs a command on another Debian release: in a root of that release made
 # with debootstrap under build/roots/RELEASE, holding a copy of this working
 # tree (the files git tracks or would track, and the history) in /quillmark.

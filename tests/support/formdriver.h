@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Drives the window as a user does: controls are found by object name,

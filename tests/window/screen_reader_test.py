@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Reads the built program's window as a screen reader does, through the
 accessibility bus with pyatspi, and works it by keys alone.
 
