@@ -213,14 +213,16 @@ std::string shown(const QString &text)
     std::abort();
 }
 
+// A reader per locale; ReferenceReader has no default to fill an array with.
+template <std::size_t... index>
+std::array<ReferenceReader, localeCount> readersOf(std::index_sequence<index...>)
+{
+    return {ReferenceReader(locales()[index])...};
+}
+
 const std::array<ReferenceReader, localeCount> &referenceReaders()
 {
-    static const std::array<ReferenceReader, localeCount> table =
-        []<std::size_t... index>(std::index_sequence<index...>)
-    {
-        return std::array<ReferenceReader, localeCount>{ReferenceReader(locales()[index])...};
-    }
-    (std::make_index_sequence<localeCount>{});
+    static const std::array<ReferenceReader, localeCount> table = readersOf(std::make_index_sequence<localeCount>{});
     return table;
 }
 
