@@ -21,7 +21,7 @@ constexpr std::array allowedPlatforms{QLatin1StringView("xcb"), QLatin1StringVie
 // Qt's generic plugins that read this computer's own input devices (the
 // kernel's evdev nodes, through libinput or tslib too) and open no socket,
 // named as Qt 6.4 and 6.8 key them. tuiotouch listens for TUIO over UDP on
-// every address, and one packet from anywhere on the network presses the
+// every address, and one packet from anywhere on the network can press the
 // button; it is refused, as is any name not known today.
 constexpr std::array allowedInputPluginNames{
     QLatin1StringView("evdevkeyboard"), QLatin1StringView("evdevmouse"), QLatin1StringView("evdevtouch"),

@@ -122,7 +122,7 @@ tcp_listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 udp_bound() { grep -qE "^ *[0-9]+: [0-9A-F]+:$(printf '%04X' "$1") " /proc/net/udp /proc/net/udp6; }
 [[ -r /proc/net/udp ]] || fail "no /proc/net/udp to see UDP sockets in"
 
-# PROBE: a port on the loopback where PROBE sees nothing.
+# PROBE: a port where PROBE sees nothing.
 free_port()
 {
     local candidate
