@@ -172,8 +172,12 @@ constexpr char waylandAdvice[] =
     "DISPLAY вместе с QT_QPA_PLATFORM=xcb.";
 constexpr char platformsRefused[] =
     "платформа Qt из переменной QT_QPA_PLATFORM не подходит программе (отклонены: %1): окно с паролем открывается "
-    "только на экране этого компьютера, через X11 (xcb) или Wayland (wayland). Уберите переменную "
-    "QT_QPA_PLATFORM или задайте в ней xcb либо wayland.";
+    "только на дисплее, заданном программе, через X11 (xcb) или Wayland (wayland), а сама программа окно никому "
+    "не раздаёт. Уберите переменную QT_QPA_PLATFORM или задайте в ней xcb либо wayland.";
+constexpr char inputPluginsRefused[] =
+    "модуль ввода Qt из переменной QT_QPA_GENERIC_PLUGINS не подходит программе (отклонены: %1): программа "
+    "загружает только модули, которые читают устройства ввода этого компьютера и не слушают сеть (%2). Уберите "
+    "остальные из переменной QT_QPA_GENERIC_PLUGINS или саму переменную.";
 constexpr char x11ConnectionLost[] =
     "прервалось соединение с дисплеем X11 «%1»: X-сервер завершился или разорвал связь, и программа завершает "
     "работу.";
@@ -304,6 +308,11 @@ QString waylandUnreachableMessage(const QString &display, const QString &runtime
 QString platformsRefusedMessage(const QStringList &platforms)
 {
     return QString::fromUtf8(platformsRefused).arg(quotedList(platforms));
+}
+
+QString inputPluginsRefusedMessage(const QStringList &plugins, const QStringList &allowed)
+{
+    return QString::fromUtf8(inputPluginsRefused).arg(quotedList(plugins), allowed.join(u", "));
 }
 
 QString x11ConnectionLostMessage(const QString &display)

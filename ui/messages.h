@@ -47,6 +47,8 @@ QString pluginsNotLoadedMessage(const QStringList &plugins);
 QString waylandUnreachableMessage(const QString &display, const QString &runtimeDirectory);
 // Platforms asked for in QT_QPA_PLATFORM that the window does not open on.
 QString platformsRefusedMessage(const QStringList &platforms);
+// Plugins asked for in QT_QPA_GENERIC_PLUGINS outside the allowed ones.
+QString inputPluginsRefusedMessage(const QStringList &plugins, const QStringList &allowed);
 
 // The display server went away under the running window; display is the
 // value of DISPLAY or WAYLAND_DISPLAY.
