@@ -208,15 +208,15 @@ QString failureMessage(const GenerationError &failure)
 {
     switch (failure.kind()) {
     case GenerationFailure::LengthMissing:
-        return withLengthHint(QStringLiteral("Длина пароля не указана."));
+        return withLengthHint(QStringLiteral("Количество символов не указано."));
     case GenerationFailure::LengthNotANumber:
-        return withLengthHint(QStringLiteral("Длина пароля %1 — не число.").arg(quoted(failure.detail())));
+        return withLengthHint(QStringLiteral("Количество символов %1 — не число.").arg(quoted(failure.detail())));
     case GenerationFailure::LengthOutside32Bits:
         return withLengthHint(
-            QStringLiteral("Число %1 слишком велико по модулю для длины пароля.").arg(quoted(failure.detail())));
+            QStringLiteral("Число %1 слишком велико по модулю для количества символов.").arg(quoted(failure.detail())));
     case GenerationFailure::LengthAboveLimit:
         return withLengthHint(
-            QStringLiteral("Длина пароля %1 больше наибольшей допустимой.").arg(quoted(failure.detail())));
+            QStringLiteral("Количество символов %1 больше наибольшего допустимого.").arg(quoted(failure.detail())));
     case GenerationFailure::NoSystemRandomness:
         return QStringLiteral("Не удалось получить случайные данные от операционной системы (%1). "
                               "Пароль не создан; попробуйте ещё раз.")
@@ -225,12 +225,27 @@ QString failureMessage(const GenerationError &failure)
     return unknownFailureMessage();
 }
 
+namespace {
+
 // A figure with a decimal part takes «бита» in Russian, whatever it is.
-QString strengthDescription(const PasswordStrength &strength)
+QString strengthText(const PasswordStrength &strength, QStringView pattern)
 {
     const QLocale regional;
-    return QStringLiteral("Стойкость к подбору: %1 бита · энтропия: %2 бита")
-        .arg(regional.toString(strength.minEntropyBits, 'f', 1), regional.toString(strength.shannonBits, 'f', 1));
+    return pattern.toString().arg(regional.toString(strength.minEntropyBits, 'f', 1),
+                                  regional.toString(strength.shannonBits, 'f', 1));
+}
+
+} // namespace
+
+QString strengthToolTip(const PasswordStrength &strength)
+{
+    return strengthText(strength, u"Стойкость к подбору: %1 бита · энтропия: %2 бита");
+}
+
+// Two sentences: a reader pauses at a full stop, where it names «·» aloud.
+QString strengthDescription(const PasswordStrength &strength)
+{
+    return strengthText(strength, u"Стойкость к подбору: %1 бита. Энтропия: %2 бита.");
 }
 
 // Spoken after a press while the focus stays on the button; «длина: N»

@@ -28,7 +28,7 @@ import sys
 from windowdriver import Failure, Session, fail, main, say, step, wait_for
 
 LENGTH_CAPTION = "Количество символов"
-STRENGTH = r"Стойкость к подбору: \d+[.,]\d бита · энтропия: \d+[.,]\d бита"
+STRENGTH = r"Стойкость к подбору: \d+[.,]\d бита\. Энтропия: \d+[.,]\d бита\."
 # Extents may differ from where the layout table aims by the rounding of
 # the window's font scale: this many pixels, times the desktop's scale.
 SLACK = 2
