@@ -222,28 +222,35 @@ void TestMessages::guardShowsEachFailure_data()
 {
     QTest::addColumn<std::function<void()>>("fail");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("spoken");
 
+    // The limit a screen reader speaks is in words; a dialog without a
+    // number to read differently leaves the reader its text.
     QTest::newRow("generation failure, worded for the user")
         << std::function<void()>([] { throw GenerationError(GenerationFailure::LengthNotANumber, "abc"); })
-        << QStringLiteral("Количество символов «\u2068abc\u2069» — не число.\n") + lengthHint;
+        << QStringLiteral("Количество символов «\u2068abc\u2069» — не число.\n") + lengthHint
+        << QStringLiteral("Количество символов «\u2068abc\u2069» — не число.\n"
+                          "Введите количество символов целым числом не больше одного миллиона, например 12.");
     const QString iconSentence = QStringLiteral("Значок окна повреждён: это не файл ICO.");
     QTest::newRow("other exception, its own sentence")
         << std::function<void()>([iconSentence] { throw std::runtime_error(iconSentence.toStdString()); })
-        << iconSentence;
+        << iconSentence << QString();
     QTest::newRow("not an exception") << std::function<void()>([] { throw 42; })
-                                      << QStringLiteral("Неизвестная ошибка.");
+                                      << QStringLiteral("Неизвестная ошибка.") << QString();
 }
 
 void TestMessages::guardShowsEachFailure()
 {
     QFETCH(std::function<void()>, fail);
     QFETCH(QString, expected);
+    QFETCH(QString, spoken);
 
     FailingWindow window;
     window.fail = fail;
     const quillmark::testing::ShownDialog shown =
         quillmark::testing::answeringDialog(quillmark::guarded(&window, &FailingWindow::handler));
     QCOMPARE(shown.text, expected);
+    QCOMPARE(shown.spoken, spoken);
     QCOMPARE(shown.continueCaption, QStringLiteral("Продолжить"));
     QCOMPARE(shown.quitCaption, QStringLiteral("Выход"));
 }

@@ -83,13 +83,16 @@ QString quoted(const QString &text)
 }
 
 // Zero and negative lengths are accepted and make an empty password, so the
-// hint names only the upper limit, written as the length box reads it under
-// the same regional settings.
-QString withLengthHint(const QString &problem)
+// hint names only the upper limit: on screen written as the length box reads
+// it under the same regional settings, and for a screen reader in words,
+// since espeak-ng reads «1 000 000» group by group whether the spaces are
+// plain or no-break (1.51 and 1.52; Orca also breaks the number into words).
+QString withLengthHint(const QString &problem, bool spoken)
 {
+    static_assert(maxPasswordLength == 1'000'000, "the spoken limit names one million");
+    const QString limit = spoken ? QStringLiteral("одного миллиона") : lengthText(maxPasswordLength, QLocale());
     return problem + u'\n'
-        + QStringLiteral("Введите количество символов целым числом не больше %1, например 12.")
-              .arg(lengthText(maxPasswordLength, QLocale()));
+        + QStringLiteral("Введите количество символов целым числом не больше %1, например 12.").arg(limit);
 }
 
 // An error code by its symbolic name where the C library knows one
@@ -204,25 +207,42 @@ QString describeError(int error)
 
 } // namespace
 
-QString failureMessage(const GenerationError &failure)
+namespace {
+
+QString failureText(const GenerationError &failure, bool spoken)
 {
     switch (failure.kind()) {
     case GenerationFailure::LengthMissing:
-        return withLengthHint(QStringLiteral("Количество символов не указано."));
+        return withLengthHint(QStringLiteral("Количество символов не указано."), spoken);
     case GenerationFailure::LengthNotANumber:
-        return withLengthHint(QStringLiteral("Количество символов %1 — не число.").arg(quoted(failure.detail())));
+        return withLengthHint(QStringLiteral("Количество символов %1 — не число.").arg(quoted(failure.detail())),
+                              spoken);
     case GenerationFailure::LengthOutside32Bits:
         return withLengthHint(
-            QStringLiteral("Число %1 слишком велико по модулю для количества символов.").arg(quoted(failure.detail())));
+            QStringLiteral("Число %1 слишком велико по модулю для количества символов.").arg(quoted(failure.detail())),
+            spoken);
     case GenerationFailure::LengthAboveLimit:
         return withLengthHint(
-            QStringLiteral("Количество символов %1 больше наибольшего допустимого.").arg(quoted(failure.detail())));
+            QStringLiteral("Количество символов %1 больше наибольшего допустимого.").arg(quoted(failure.detail())),
+            spoken);
     case GenerationFailure::NoSystemRandomness:
         return QStringLiteral("Не удалось получить случайные данные от операционной системы (%1). "
                               "Пароль не создан; попробуйте ещё раз.")
             .arg(randomnessFaultText(failure));
     }
     return unknownFailureMessage();
+}
+
+} // namespace
+
+QString failureMessage(const GenerationError &failure)
+{
+    return failureText(failure, false);
+}
+
+QString spokenFailureMessage(const GenerationError &failure)
+{
+    return failureText(failure, true);
 }
 
 namespace {

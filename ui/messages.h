@@ -15,6 +15,9 @@ enum class IconDefect;
 
 // Why the press made no password, and for a rejected length what to type.
 QString failureMessage(const GenerationError &failure);
+// The same as a screen reader should speak it: numbers a synthesiser would
+// read digit group by digit group are in words.
+QString spokenFailureMessage(const GenerationError &failure);
 // A failure that carries no text of its own.
 QString unknownFailureMessage();
 // A press that ran out of memory; the window goes on.
