@@ -20,8 +20,11 @@ from pathlib import Path
 import windowdriver
 from windowdriver import fail, need, wait_for
 
-# The utterance, then the voice Orca gives it, if any: a dict or None.
-SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*)'(?: ?(?:\{.*\}|None))?$", re.MULTILINE)
+# The utterance, which may span lines, then the voice Orca gives it, if any;
+# the entry ends where the log's next entry (a time) or continuation (18
+# blanks) begins.
+SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*?)'(?: ?(?:\{[^\n]*\}|None))?\n(?=\d\d:\d\d:\d\d\.\d+ - | {18}|\Z)",
+                    re.DOTALL)
 
 SPEECHD_CONF = """\
 AudioOutputMethod "alsa"
@@ -52,7 +55,12 @@ builtins.open = _line_buffered
 
 class Orca:
     """Orca on the session's display and buses; start() after the session's
-    start_buses(), before the program."""
+    start_buses(), before the program, which PROGRAM_ENV starts in Russian."""
+
+    # Qt takes the program's regional settings from LANG itself, so the
+    # figures read as a Russian user's do («53,2», «1 000 000») though the
+    # machine may lack the locale.
+    PROGRAM_ENV = {"LANG": "ru_RU.UTF-8"}
 
     def __init__(self, session):
         self.session = session
@@ -76,8 +84,9 @@ class Orca:
         session.env.update({
             "HOME": str(self.dir), "XDG_CONFIG_HOME": str(config), "XDG_DATA_HOME": str(self.dir / "data"),
             "XDG_CACHE_HOME": str(self.dir / "cache"),
-            # Orca's and Qt's words in Russian without a Russian locale on the
-            # machine: gettext goes by LANGUAGE first.
+            # Orca's words in Russian: gettext goes by LANGUAGE first, also under
+            # the C locale, which every machine has (speech-dispatcher ends
+            # under a locale the machine lacks).
             "LANG": "C.UTF-8", "LANGUAGE": "ru"})
         session.service("openbox", "openbox", "--sm-disable")
         speechd = config / "speech-dispatcher"
@@ -112,20 +121,26 @@ class Orca:
         except OSError:
             return []
 
-    def heard(self, settle=1.0, seconds=15, until=None):
-        """What Orca says from now on: waits for its first words (or for
-        `until` to match them all) and then for settle seconds of silence."""
+    def heard(self, expected=(), settle=1.0, seconds=15):
+        """What Orca says from now on: waits until its words match every
+        pattern of expected, or with none expected for its first words, and
+        then for settle seconds of silence. Fails when time is up."""
         start = self.read
 
         def said():
             lines = self.speech()[start:]
-            if until is not None:
-                return lines if re.search(until, " | ".join(lines)) else None
-            return lines or None
+            joined = " | ".join(lines)
+            return lines and all(re.search(pattern, joined) for pattern in expected)
 
         wait_for(said, seconds, lambda: f"Orca said {self.speech()[start:] or 'nothing'} within {seconds} s"
-                 + (f", not {until!r}" if until else ""))
-        count = len(self.speech())
+                 + (f", without {[p for p in expected if not re.search(p, ' | '.join(self.speech()[start:]))]}"
+                    if expected else ""))
+        return self.quiet(settle)
+
+    def quiet(self, settle=1.0):
+        """What Orca has said since the last call, once it has been silent
+        for settle seconds; it may have said nothing."""
+        start, count = self.read, len(self.speech())
         while True:
             time.sleep(settle)
             now = len(self.speech())
@@ -147,6 +162,9 @@ class Orca:
         for modifier in modifiers:
             session._x("xdotool", "keydown", modifier)
         try:
+            # Orca takes the modifier's state from its own event, which may
+            # come after the key's when they follow at once.
+            time.sleep(0.2 if modifiers else 0)
             session._x("xdotool", "key", key)
         finally:
             for modifier in reversed(modifiers):
