@@ -69,9 +69,15 @@ class Orca:
         self.read = 0  # how much of the speech has been taken by heard()
         self.process = None
 
-    def version(self):
+    @staticmethod
+    def version():
+        """Orca's version, such as "43.1" (Orca 48 says "Orca version 48.1,
+        AT-SPI2 version: 2.56.2")."""
         done = subprocess.run(["orca", "--version"], capture_output=True, text=True, timeout=30)
-        return done.stdout.strip()
+        found = re.search(r"\b\d+\.\d+\b", done.stdout)
+        if not found:
+            fail(f"'orca --version' said '{done.stdout.strip()}'")
+        return found.group()
 
     def start(self):
         need("orca", "speech-dispatcher", "espeak-ng", "openbox")

@@ -66,8 +66,9 @@ def test(program, helper, layout):
         try:
             step("start Orca")
             orca.start()
-            major = int(re.match(r"(\d+)", orca.version()).group(1))
-            say(f"Orca {orca.version()}")
+            version = orca.version()
+            major = int(version.split(".")[0])
+            say(f"Orca {version}")
             orca.skip()
             step("start the program")
             session.start(env=Orca.PROGRAM_ENV)
