@@ -1,5 +1,7 @@
 #include "ui/accessibility.h"
 
+#include "ui/bridgeguard.h"
+
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -368,6 +370,7 @@ void installAccessibleInterfaces()
 {
     [[maybe_unused]] static const bool installed = [] {
         QAccessible::installFactory(&accessibleFactory);
+        guardBridgeCalls();
         return true;
     }();
 }

@@ -26,8 +26,9 @@ ABC = "«\u2068?abc\u2069?»"
 
 def walk(orca_major):
     """(what is done, the keys or text, the words Orca must say)."""
-    # Orca 48 words some things its own way.
-    selected_all = "выделен весь документ" if orca_major < 48 else "выдел"
+    # Orca 48 takes role names from AT-SPI, whose translations need a
+    # Russian locale on the machine; Orca 43 has its own.
+    notification = "уведомление" if orca_major < 48 else "уведомление|notification"
     return [
         ("start", None, [r"Генератор паролей", r"Сгенерировать"]),
         ("Shift+Tab", "shift+Tab", [LENGTH, r"\b4\b", r"не выбрано"]),
@@ -36,9 +37,9 @@ def walk(orca_major):
         ("Right", "Right", [r"\b10\b"]),
         ("Right", "Right", [r"\b16\b", r"выбрано"]),
         ("Tab", "Tab", [r"Сгенерировать"]),
-        ("Enter", "Return", [r"уведомление", r"Пароль создан, длина: 16\. " + STRENGTH]),
+        ("Enter", "Return", [notification, r"Пароль создан, длина: 16\. " + STRENGTH]),
         ("Tab", "Tab", [r"Пароль", r"\b\d{16}\b", STRENGTH]),
-        ("Ctrl+A", "ctrl+a", [selected_all]),
+        ("Ctrl+A", "ctrl+a", [r"выделен весь документ"]),
         ("Ctrl+C", "ctrl+c", [r"скопирован"]),
         ("Shift+Tab", "shift+Tab", [r"Сгенерировать"]),
         ("Shift+Tab", "shift+Tab", [LENGTH, r"\b16\b"]),
