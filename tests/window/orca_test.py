@@ -109,9 +109,9 @@ def test(program, helper, layout):
                         problems.append(f"after Ctrl+C in the dialog the clipboard holds '{copied}', not the password")
         finally:
             orca.stop()
-    say("what Orca said, key by key:")
-    for name, words in heard:
-        say(f"  {name}: {' | '.join(words)}")
+            say("what Orca said, key by key:")
+            for name, words in heard:
+                say(f"  {name}: {' | '.join(words)}")
     if problems:
         fail("\n  ".join(["Orca did not say what was expected:", *problems]))
 
