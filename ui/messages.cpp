@@ -84,9 +84,9 @@ QString quoted(const QString &text)
 
 // Zero and negative lengths are accepted and make an empty password, so the
 // hint names only the upper limit: on screen written as the length box reads
-// it under the same regional settings, and for a screen reader in words,
-// since espeak-ng reads «1 000 000» group by group whether the spaces are
-// plain or no-break (1.51 and 1.52; Orca also breaks the number into words).
+// it under the same regional settings, and for a screen reader in words:
+// espeak-ng 1.51 reads «1 000 000» group by group whether the spaces are
+// plain or no-break, and Orca 43 splits it into two words besides.
 QString withLengthHint(const QString &problem, bool spoken)
 {
     static_assert(maxPasswordLength == 1'000'000, "the spoken limit names one million");
