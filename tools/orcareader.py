@@ -3,7 +3,7 @@ Session and reads what it says from its debug log: Orca writes a
 "SPEECH OUTPUT: '...'" line for everything it hands to speech-dispatcher,
 which speaks through espeak-ng into ALSA's null device. Orca, its settings
 and speech-dispatcher's are private to the session: a fresh settings folder,
-a speechd.conf of the session's own, Russian speech.
+a speechd.conf of the session's own with Russian as its default language.
 
 Orca hears modifier combinations reliably only as separate key down, key
 and key up events (chord), and needs a window manager: without one the
@@ -15,9 +15,7 @@ import re
 import signal
 import subprocess
 import time
-from pathlib import Path
 
-import windowdriver
 from windowdriver import fail, need, wait_for
 
 # The utterance, which may span lines, then the voice Orca gives it, if any;
@@ -66,7 +64,7 @@ class Orca:
         self.session = session
         self.dir = session.dir / "orca"
         self.log = self.dir / "debug.out"
-        self.read = 0  # how much of the speech has been taken by heard()
+        self.read = 0  # how many utterances heard() and quiet() have taken
         self.process = None
 
     @staticmethod
