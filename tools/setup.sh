@@ -7,8 +7,9 @@
 # the program need (rsvg-convert among them, which draws the menu icons);
 # with --tests, also the tools the test suite drives:
 # Xvfb, the X clients and Python 3 for the window driver, strace, a D-Bus
-# session with the accessibility bus and pyatspi to read it, clang for the
-# fuzzer, the packaging checks (lintian, hardening-check from devscripts,
+# session with the accessibility bus and pyatspi to read it, the Orca screen
+# reader with speech-dispatcher, espeak-ng and the openbox window manager
+# for the test that runs it, clang for the fuzzer, the packaging checks (lintian, hardening-check from devscripts,
 # man and groff for the manual page), clang-format for the formatting check,
 # Qt's Wayland plugin for the start-up test on a Wayland display, reuse for
 # the licence check.
@@ -22,7 +23,8 @@ packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n li
 test_packages="xvfb xauth xdotool xclip x11-utils x11-xserver-utils libxcb1-dev strace python3
                dbus-daemon dbus-session-bus-common at-spi2-core libglib2.0-bin python3-pyatspi
                dpkg-dev file desktop-file-utils appstream lintian devscripts man-db groff-base
-               clang libclang-rt-dev llvm clang-format qt6-wayland reuse"
+               clang libclang-rt-dev llvm clang-format qt6-wayland reuse
+               orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng openbox"
 
 case ${1:-} in
 '') ;;

@@ -74,7 +74,7 @@ private:
     void MyForm_Load();
 
     void selectPreset(const QRadioButton *preset);
-    void describeStrength(const QString &description);
+    void describeStrength(const QString &toolTip, const QString &description);
 
     bool readModCheckBox1() const { return ModCheckBox1; }
     bool readModCheckBox2() const { return ModCheckBox2; }
