@@ -5,14 +5,14 @@
 # Installs what is missing (through apt-get, as root or with sudo), then
 # configures and builds into build/. Plain, only what building and running
 # the program need (rsvg-convert among them, which draws the menu icons);
-# with --tests, also the tools the test suite drives:
-# Xvfb, the X clients and Python 3 for the window driver, strace, a D-Bus
-# session with the accessibility bus and pyatspi to read it, the Orca screen
-# reader with speech-dispatcher, espeak-ng and the openbox window manager
-# for the test that runs it, clang for the fuzzer, the packaging checks (lintian, hardening-check from devscripts,
-# man and groff for the manual page), clang-format for the formatting check,
-# Qt's Wayland plugin for the start-up test on a Wayland display, reuse for
-# the licence check.
+# with --tests, also the tools the test suite drives: Xvfb, the X clients
+# and Python 3 for the window driver, strace, a D-Bus session with the
+# accessibility bus and pyatspi to read it, the Orca screen reader with
+# speech-dispatcher, espeak-ng and the openbox window manager for the test
+# that runs it, clang for the fuzzer, the packaging checks (lintian,
+# hardening-check from devscripts, man and groff for the manual page),
+# clang-format for the formatting check, Qt's Wayland plugin for the
+# start-up test on a Wayland display, reuse for the licence check.
 #
 # Usage: tools/setup.sh [--tests]
 set -eu
