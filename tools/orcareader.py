@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Runs the Orca screen reader beside the program in a windowdriver
 Session and reads what it says from its debug log: Orca writes a
 "SPEECH OUTPUT: '...'" line for everything it hands to speech-dispatcher,

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Works the built program's window by keys alone with the Orca screen
 reader running, and checks what Orca says at each key from the "SPEECH
 OUTPUT" lines of its debug log (tools/orcareader.py): start → Shift+Tab →
