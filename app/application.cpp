@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "app/application.h"
 
 #include "app/displayloss.h"
@@ -20,15 +23,20 @@ namespace quillmark {
 
 namespace {
 
-// Refused before Qt loads the plugin, so none of its code runs: vnc would
-// listen on the network as soon as it stood.
-bool platformIsRefused()
+// Refused before Qt loads the plugin, so none of its code runs: vnc and
+// tuiotouch would listen on the network as soon as they stood.
+bool pluginIsRefused()
 {
-    const QStringList refused = refusedPlatforms(qEnvironmentVariable("QT_QPA_PLATFORM"));
-    if (refused.isEmpty())
-        return false;
-    sayOnStandardError(platformsRefusedMessage(refused));
-    return true;
+    if (const QStringList refused = refusedPlatforms(qEnvironmentVariable("QT_QPA_PLATFORM")); !refused.isEmpty()) {
+        sayOnStandardError(platformsRefusedMessage(refused));
+        return true;
+    }
+    if (const QStringList refused = refusedInputPlugins(qEnvironmentVariable("QT_QPA_GENERIC_PLUGINS"));
+        !refused.isEmpty()) {
+        sayOnStandardError(inputPluginsRefusedMessage(refused, allowedInputPlugins()));
+        return true;
+    }
+    return false;
 }
 
 // The guard ends as soon as the application object stands. That object is
@@ -37,7 +45,8 @@ bool platformIsRefused()
 QApplication makeApplication()
 {
     // The program takes no command-line options, and Qt must not act on any
-    // either (-style, -platform, -reverse ...): it sees only a program name.
+    // either (-style, -platform, -plugin, -reverse ...): it sees only a
+    // program name.
     static char programName[] = "quillmark";
     static char *qtArguments[] = {programName, nullptr};
     static int qtArgumentCount = 1;
@@ -59,11 +68,12 @@ void loadQtTranslations(QTranslator &translator)
 
 int runApplication(const std::function<void(MyForm &)> &beforeLoop)
 {
-    if (platformIsRefused())
+    if (pluginIsRefused())
         return EXIT_FAILURE;
     const DisplayLossReporter displayLoss;
     QApplication application = makeApplication();
-    QGuiApplication::setDesktopFileName(QStringLiteral("quillmark"));
+    // Wayland compositors find the window's menu entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUILLMARK_ID));
     QTranslator qtTranslations;
     loadQtTranslations(qtTranslations);
     // Before any window: the password must never be readable from outside.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "app/application.h"
 #include "app/stderrwriter.h"
 #include "ui/messages.h"

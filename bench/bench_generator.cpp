@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "gen/passwordgenerator.h"
 #include "gen/randomsource.h"
 #include "gen/systementropy.h"

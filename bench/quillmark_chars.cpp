@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // Writes N symbols-mode characters and a newline to standard output, so the
 // generator can be timed as a whole program next to pwgen.
 

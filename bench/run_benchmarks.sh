@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # Builds in Release and measures, in one run: the generator core against the
 # kernel's share of its work (bench_generator), and the whole program against
 # pwgen at 1,000,000 characters (hyperfine). Prints both ratios.

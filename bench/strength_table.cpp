@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // Prints, as a Markdown table, the strength in bits of a 16-character password
 // in each mode: the naive figure length * log2(alphabet size), as if every
 // character were equally likely, beside the Shannon and min-entropy that the

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # The protections Debian's dpkg-buildflags gives every package, in every build
 # of the program and not only the packaged one: it holds passwords in memory.
 # Each is added only where the compiler and linker in use accept it, so a

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # The release date in the forms the package needs, from the one written in
 # packaging/CMakeLists.txt.
 

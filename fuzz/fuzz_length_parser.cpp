@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target for quillmark::parseLength.
 //
 // Input: the first byte picks the locale (its value modulo the table size),
@@ -39,9 +42,9 @@ constexpr qint32 longestLength = 1'000'000;
 static_assert(std::is_same_v<decltype(parseLength(QString(), QLocale())), qint32>);
 
 // The index of each is the first byte of an input (fuzz/make_corpus.sh).
-// The last four write their signs their own way: a Unicode minus, direction
-// marks, both.
-constexpr std::size_t localeCount = 9;
+// sv_SE to fa_IR write their signs their own way: a Unicode minus, direction
+// marks, both; de_CH groups with U+2019.
+constexpr std::size_t localeCount = 10;
 
 const std::array<QLocale, localeCount> &locales()
 {
@@ -55,6 +58,7 @@ const std::array<QLocale, localeCount> &locales()
         QLocale(QStringLiteral("he_IL")),
         QLocale(QStringLiteral("ar_EG")),
         QLocale(QStringLiteral("fa_IR")),
+        QLocale(QStringLiteral("de_CH")),
     };
     return table;
 }
@@ -158,10 +162,14 @@ private:
     static QString pattern(const QLocale &locale)
     {
         const auto literal = [](const QString &token) { return QRegularExpression::escape(token); };
+        // Where the locale groups with a space, every space groups; where
+        // with U+2019, the ASCII apostrophe as well.
         const QString group = locale.groupSeparator();
-        const bool spaceGroups =
-            group == QStringView(u" ") || group == QStringView(u"\u00A0") || group == QStringView(u"\u202F");
-        const QString groupClass = spaceGroups ? QStringLiteral(" \\x{00A0}\\x{202F}") : literal(group);
+        QString groupClass = literal(group);
+        if (group == QStringView(u" ") || group == QStringView(u"\u00A0") || group == QStringView(u"\u202F"))
+            groupClass = QStringLiteral(" \\x{00A0}\\x{202F}");
+        else if (group == QStringView(u"'") || group == QStringView(u"\u2019"))
+            groupClass = QStringLiteral("'\\x{2019}");
         const QString blank = QStringLiteral("[ \\t-\\r]");
         return QStringLiteral("^%1*%2?(?<integer>(?:[0-9][0-9%3]*)?)(?:%4(?<fraction>[0-9]*))?"
                               "(?:[eE]%5?(?<exponent>[0-9]+))?%1*$")
@@ -208,15 +216,16 @@ std::string shown(const QString &text)
     std::abort();
 }
 
+// A reader per locale; ReferenceReader has no default to fill an array with.
 template <std::size_t... index>
-std::array<ReferenceReader, localeCount> makeReferenceReaders(std::index_sequence<index...>)
+std::array<ReferenceReader, localeCount> readersOf(std::index_sequence<index...>)
 {
     return {ReferenceReader(locales()[index])...};
 }
 
 const std::array<ReferenceReader, localeCount> &referenceReaders()
 {
-    static const auto table = makeReferenceReaders(std::make_index_sequence<localeCount>{});
+    static const std::array<ReferenceReader, localeCount> table = readersOf(std::make_index_sequence<localeCount>{});
     return table;
 }
 

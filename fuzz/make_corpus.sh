@@ -1,16 +1,19 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # Writes the starting inputs of fuzz_length_parser into corpus/length_parser/:
 # one file per input, its first byte the locale index (0 C, 1 en_US, 2 ru_RU,
-# 3 de_DE, 4 fr_FR, 5 sv_SE, 6 he_IL, 7 ar_EG, 8 fa_IR), then the text in
-# UTF-8. The rejected texts go in under every locale, the accepted ones under
-# the locales whose separators they use.
+# 3 de_DE, 4 fr_FR, 5 sv_SE, 6 he_IL, 7 ar_EG, 8 fa_IR, 9 de_CH), then the
+# text in UTF-8. The rejected texts go in under every locale, the accepted
+# ones under the locales whose separators they use.
 set -eu
 cd "$(dirname "$0")"
 out=corpus/length_parser
 rm -rf "$out"
 mkdir -p "$out"
 
-locales="C en_US ru_RU de_DE fr_FR sv_SE he_IL ar_EG fa_IR"
+locales="C en_US ru_RU de_DE fr_FR sv_SE he_IL ar_EG fa_IR de_CH"
 
 # seed LOCALE_INDEX LOCALE NAME TEXT: TEXT is a printf format, so characters
 # beyond ASCII are spelled as their UTF-8 bytes and stay visible here.
@@ -73,6 +76,13 @@ seed 4 fr_FR narrow-no-break-space-groups '1\342\200\257234'
 seed 2 ru_RU narrow-no-break-space-groups '1\342\200\257234'
 seed 4 fr_FR no-break-space-groups '1\302\240234'
 seed 5 sv_SE mixed-space-groups '1\342\200\257000\302\240000 000'
+# de_CH writes U+2019 between groups, a person types the apostrophe.
+seed 9 de_CH point-decimals '7.9'
+seed 9 de_CH right-quote-groups '1\342\200\231234'
+seed 9 de_CH apostrophe-groups "1'000'000"
+seed 9 de_CH mixed-apostrophe-groups "1\342\200\231000'000.5"
+seed 9 de_CH leading-apostrophe "'5"
+seed 1 en_US apostrophe "1'234"
 # Signs: the keyboard's ASCII ones in the exponent too, and direction marks
 # (U+200E, U+200F, U+061C) around them, under every locale.
 everywhere ascii-minus '-5'

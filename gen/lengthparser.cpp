@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "gen/lengthparser.h"
 
 #include "gen/generationerror.h"
@@ -10,6 +13,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace quillmark {
 
@@ -32,13 +36,23 @@ bool isDigit(QChar c)
     return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
 
-// The spaces that group digits: typed as a plain space, written by locales
-// as a no-break space or a narrow one. Each stands for the others.
+// Group separators that look alike, each standing for the others: the
+// spaces (typed as a plain space, written by locales as a no-break space or
+// a narrow one), and the apostrophes (typed as the ASCII one, written by the
+// Swiss locales as U+2019).
 constexpr std::array<QStringView, 3> spaceSeparators{u" ", u"\u00A0", u"\u202F"};
+constexpr std::array<QStringView, 2> apostropheSeparators{u"'", u"\u2019"};
+constexpr std::array<std::span<const QStringView>, 2> lookAlikeSeparators{spaceSeparators, apostropheSeparators};
 
-bool isSpaceSeparator(const QString &separator)
+// The separators that group where the locale groups with separator; empty
+// when only the locale's own does.
+std::span<const QStringView> lookAlikesOf(const QString &separator)
 {
-    return std::find(spaceSeparators.begin(), spaceSeparators.end(), separator) != spaceSeparators.end();
+    for (const std::span<const QStringView> lookAlikes : lookAlikeSeparators) {
+        if (std::find(lookAlikes.begin(), lookAlikes.end(), separator) != lookAlikes.end())
+            return lookAlikes;
+    }
+    return {};
 }
 
 // Left-to-right, right-to-left and Arabic letter marks: invisible, and what
@@ -73,7 +87,7 @@ public:
         , m_ownSigns(locale.negativeSign() != u"-" || locale.positiveSign() != u"+")
         , m_negativeSign(withoutDirectionMarks(locale.negativeSign()))
         , m_positiveSign(withoutDirectionMarks(locale.positiveSign()))
-        , m_spaceGroups(isSpaceSeparator(m_groupSeparator))
+        , m_groupLookAlikes(lookAlikesOf(m_groupSeparator))
     {
     }
 
@@ -106,10 +120,10 @@ private:
 
     bool takeGroupSeparator()
     {
-        if (!m_spaceGroups)
+        if (m_groupLookAlikes.empty())
             return take(m_groupSeparator);
-        return std::any_of(spaceSeparators.begin(), spaceSeparators.end(),
-                           [this](QStringView space) { return take(space); });
+        return std::any_of(m_groupLookAlikes.begin(), m_groupLookAlikes.end(),
+                           [this](QStringView separator) { return take(separator); });
     }
 
     // An optional sign; true when it is a minus. Where the locale's signs are
@@ -207,7 +221,7 @@ private:
     const bool m_ownSigns;
     const QString m_negativeSign;
     const QString m_positiveSign;
-    const bool m_spaceGroups;
+    const std::span<const QStringView> m_groupLookAlikes;
 };
 
 // The number truncated toward zero, or nothing when it has more than the ten

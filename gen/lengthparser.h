@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QtGlobal>
@@ -16,9 +19,10 @@ inline constexpr qint32 maxPasswordLength = 1'000'000;
 // toward zero; the grammar and why it is this lenient: docs/design.md. Where
 // the locale's signs are not ASCII (a Unicode minus, direction marks), '-' and
 // '+' are signs too; where it groups with a space, any of the three spaces
-// groups. Zero and negative lengths are valid. Throws GenerationError, its
-// detail the text as given, when the text is blank, is no such number, lies
-// outside the 32-bit range or exceeds maxPasswordLength.
+// groups, and where it groups with U+2019, the ASCII apostrophe too. Zero and
+// negative lengths are valid. Throws GenerationError, its detail the text as
+// given, when the text is blank, is no such number, lies outside the 32-bit
+// range or exceeds maxPasswordLength.
 qint32 parseLength(const QString &text, const QLocale &locale);
 
 // A length as the locale writes it, where parseLength reads that back as the

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # Run by cpack on the staged files, before it packs them. The folders were
 # made under the builder's umask: under 077 the package would install them
 # closed to every other user, and differ from anyone else's build of it.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # Read by cpack before it packs. Without SOURCE_DATE_EPOCH from the caller,
 # every time stamp in the package is the last commit's, or in a tree without
 # its history (an unpacked source archive) midnight of the release date.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // Preloaded into the program by the start-up test: malloc() of exactly
 // FAILING_MALLOC_SIZE bytes fails as it does when the process has no memory
 // left, after the first FAILING_MALLOC_AFTER such calls have succeeded.

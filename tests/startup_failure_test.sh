@@ -1,13 +1,18 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # Starts the built program where Qt cannot open a window: no display at all,
 # an X or Wayland display that does not answer, a platform plugin that does
 # not load, a platform the program refuses (vnc would serve the window to the
-# network; the frame buffers and minimal are no desktop), no memory for the
+# network; the frame buffers and minimal are no desktop), an input plugin it
+# refuses (tuiotouch would take input from the network), no memory for the
 # window. Each must end with status 1 and one Russian sentence saying what to
 # set, never with Qt's abort (status 134) and its English advice. A start that
 # does succeed after a failed plugin must still show Qt's own messages about
 # that plugin. A display that goes away under the running program ends it
-# with status 1 and a Russian sentence as well.
+# with status 1 and a Russian sentence as well. An X server reached over TCP
+# is a display like any other, and the window opens on it.
 #
 # Usage: startup_failure_test.sh QUILLMARK [FAILING_MALLOC_LIBRARY]
 # with QUILLMARK_QT_VERSION set to the version of Qt the program is built with.
@@ -48,6 +53,9 @@ mkdir -m 700 "$dir/runtime" || fail "cannot make the runtime directory"
 mkdir "$dir/broken" && : >"$dir/broken/libQt6WaylandClient.so.6" || fail "cannot make the broken library"
 
 refused="не подходит программе"
+refused_input="модуль ввода Qt из переменной QT_QPA_GENERIC_PLUGINS $refused"
+# The window is served by the display it was given, never by the program.
+given_display="только на дисплее, заданном программе"
 # case: what is set (VARIABLE=value, space-separated) | the words the sentence must hold
 cases=(
     "|не найден графический дисплей|DISPLAY=:0|WAYLAND_DISPLAY"
@@ -59,10 +67,12 @@ cases=(
     "QT_QPA_PLATFORM=wayland|не найден графический дисплей|WAYLAND_DISPLAY"
     "QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wl-nothing LD_LIBRARY_PATH=$dir/broken|не удалось загрузить платформенный модуль Qt|«wayland»|QT_QPA_PLATFORM"
     "QT_QPA_PLATFORM=nonexistent|$refused|«nonexistent»|QT_QPA_PLATFORM|xcb"
-    "QT_QPA_PLATFORM=vnc|$refused|«vnc»|QT_QPA_PLATFORM"
+    "QT_QPA_PLATFORM=vnc|$refused|«vnc»|QT_QPA_PLATFORM|$given_display"
     "QT_QPA_PLATFORM=linuxfb|$refused|«linuxfb»"
     "QT_QPA_PLATFORM=eglfs|$refused|«eglfs»"
-    "QT_QPA_PLATFORM=minimal|$refused|«minimal»"
+    "QT_QPA_PLATFORM=minimal|$refused|«minimal»|$given_display"
+    "QT_QPA_PLATFORM=offscreen QT_QPA_GENERIC_PLUGINS=tuiotouch|$refused_input|«tuiotouch»|evdevmouse, evdevtouch"
+    "QT_QPA_PLATFORM=offscreen QT_QPA_GENERIC_PLUGINS=evdevkeyboard,TuioTouch:udp=3334,libinput,other:x|$refused_input|«tuiotouch», «other»"
 )
 # Two allocations of one picture's size: the icon's picture, then the
 # platform's copy of it.
@@ -111,27 +121,53 @@ running() { kill -0 "$1" 2>/dev/null; }
 says() { grep -qF -- "$1" "$dir/stderr"; }
 
 # Loopback only; vnc listens on every address.
-listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-port=""
-for candidate in $(shuf -i 20000-60000 -n 20); do
-    listening "$candidate" || { port=$candidate; break; }
-done
-[[ -n $port ]] || fail "no free port on the loopback"
-echo "$name: start with QT_QPA_PLATFORM=vnc:port=$port, which must never listen"
-"${clean[@]}" QT_QPA_PLATFORM="vnc:port=$port" "$program" >/dev/null 2>"$dir/stderr" </dev/null &
-pid=$!
-pids+=("$pid")
-for ((tries = 0; tries < 200; ++tries)); do
-    ! listening "$port" || fail "the vnc server listens on port $port"
-    running "$pid" || break
-    sleep 0.05
-done
-running "$pid" && fail "the program still runs on vnc after 10 s"
-wait "$pid"
-status=$?
-((status == 1)) || fail "vnc: exit status $status, not 1"
-! listening "$port" || fail "port $port is listening after the program ended"
-says "$refused" || fail "vnc: the refusal is not said"
+tcp_listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# Bound on any address: /proc/net/udp and udp6 list every UDP socket of the
+# network namespace, its local port in hexadecimal after the address.
+udp_bound() { grep -qE "^ *[0-9]+: [0-9A-F]+:$(printf '%04X' "$1") " /proc/net/udp /proc/net/udp6; }
+[[ -r /proc/net/udp ]] || fail "no /proc/net/udp to see UDP sockets in"
+
+# PROBE: a port where PROBE sees nothing.
+free_port()
+{
+    local candidate
+    for candidate in $(shuf -i 20000-60000 -n 20); do
+        "$1" "$candidate" || { echo "$candidate"; return 0; }
+    done
+    return 1
+}
+
+# WHAT PROBE PORT WORDS SETTING...: the program started with the settings
+# must end with status 1 and say WORDS, and PROBE, polled while it runs and
+# once after, must never see PORT open.
+refused_without_listening()
+{
+    local what=$1 probe=$2 port=$3 words=$4
+    shift 4
+    echo "$name: start with $what, which must never listen"
+    "${clean[@]}" "$@" "$program" >/dev/null 2>"$dir/stderr" </dev/null &
+    local pid=$! tries status
+    pids+=("$pid")
+    for ((tries = 0; tries < 200; ++tries)); do
+        ! "$probe" "$port" || fail "$what: port $port is open"
+        running "$pid" || break
+        sleep 0.05
+    done
+    running "$pid" && fail "$what: the program still runs after 10 s"
+    wait "$pid"
+    status=$?
+    ((status == 1)) || fail "$what: exit status $status, not 1"
+    ! "$probe" "$port" || fail "$what: port $port is open after the program ended"
+    says "$words" || fail "$what: the refusal is not said"
+}
+
+port=$(free_port tcp_listening) || fail "no free TCP port on the loopback"
+refused_without_listening "QT_QPA_PLATFORM=vnc:port=$port" tcp_listening "$port" "$refused" \
+    QT_QPA_PLATFORM="vnc:port=$port"
+# tuiotouch binds every address, the loopback's among them.
+port=$(free_port udp_bound) || fail "no free UDP port"
+refused_without_listening "QT_QPA_GENERIC_PLUGINS=evdevmouse,tuiotouch:udp=$port" udp_bound "$port" \
+    "$refused_input" QT_QPA_PLATFORM=offscreen QT_QPA_GENERIC_PLUGINS="evdevmouse,tuiotouch:udp=$port"
 
 echo "$name: start with QT_QPA_PLATFORM='wayland;offscreen' and no Wayland display"
 "${clean[@]}" QT_QPA_PLATFORM='wayland;offscreen' WAYLAND_DISPLAY=wl-nothing "$program" \
@@ -172,19 +208,34 @@ ended_on_lost_display()
     (($(wc -l <"$counted") == 1)) || fail "$what: more than the one sentence on standard error"
 }
 
-# The display goes away under the running window.
-echo "$name: the X server ends under the running program"
-Xvfb -displayfd 3 -nolisten tcp -noreset 3>"$dir/display" >/dev/null 2>&1 &
+# An X server on TCP, the way DISPLAY=host:N reaches one on another machine
+# (Xvfb takes connections from this machine's own addresses only).
+echo "$name: the window opens on an X server reached over TCP, and -plugin loads nothing"
+Xvfb -displayfd 3 -listen tcp -noreset 3>"$dir/display" >/dev/null 2>&1 &
 xvfb=$!
 pids+=("$xvfb")
 wait_for grep -qE '^[0-9]+$' "$dir/display" || fail "Xvfb reported no display within 10 s"
-display=:$(cat "$dir/display")
-"${clean[@]}" DISPLAY="$display" "$program" >/dev/null 2>"$dir/stderr" </dev/null &
-pid=$!
-pids+=("$pid")
+number=$(cat "$dir/display")
 # Shown, not only made: until it is mapped, the window may still be sending
 # its icon, and a server gone by then brings Qt's own warning about it.
 has_window() { DISPLAY=$display xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; }
+display=127.0.0.1:$number
+port=$(free_port udp_bound) || fail "no free UDP port"
+# Qt would load the plugin that -plugin names, were it handed the command line.
+"${clean[@]}" DISPLAY="$display" "$program" -plugin "tuiotouch:udp=$port" >/dev/null 2>"$dir/stderr" </dev/null &
+pid=$!
+pids+=("$pid")
+wait_for has_window || fail "the program showed no window on $display within 10 s"
+! udp_bound "$port" || fail "-plugin tuiotouch:udp=$port: port $port is open"
+kill "$pid"
+wait "$pid"
+
+# The display goes away under the running window.
+echo "$name: the X server ends under the running program"
+display=:$number
+"${clean[@]}" DISPLAY="$display" "$program" >/dev/null 2>"$dir/stderr" </dev/null &
+pid=$!
+pids+=("$pid")
 wait_for has_window || fail "the program showed no window on $display within 10 s"
 kill "$xvfb"
 wait_for eval '! running '"$pid" || fail "the program still runs 10 s after its X server ended"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "app/application.h"
 #include "app/platformallowlist.h"
 #include "tests/support/offscreen.h"
@@ -125,7 +128,10 @@ private slots:
     void windowIsDestroyedOnceWhenTheRunFails();
     void platformsOutsideTheListAreRefused_data();
     void platformsOutsideTheListAreRefused();
-    void refusedPlatformOpensNothing();
+    void inputPluginsOutsideTheListAreRefused_data();
+    void inputPluginsOutsideTheListAreRefused();
+    void refusedPluginOpensNothing_data();
+    void refusedPluginOpensNothing();
     void qtMenusAreRussianInEveryLocale_data();
     void qtMenusAreRussianInEveryLocale();
 };
@@ -221,16 +227,62 @@ void TestApplication::platformsOutsideTheListAreRefused()
     QCOMPARE(quillmark::refusedPlatforms(request), refused);
 }
 
-void TestApplication::refusedPlatformOpensNothing()
+// clang-format off
+void TestApplication::inputPluginsOutsideTheListAreRefused_data()
 {
-    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-    qputenv("QT_QPA_PLATFORM", "offscreen;vnc");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QStringList>("refused");
+
+    QTest::newRow("nothing asked") << "" << QStringList();
+    QTest::newRow("every local reader") << "evdevkeyboard,evdevmouse,evdevtouch,evdevtablet,libinput,tslib,tslibraw"
+                                        << QStringList();
+    QTest::newRow("device after the colon") << "evdevtouch:/dev/input/event3:rotate=90" << QStringList();
+    QTest::newRow("keys as Qt spells them") << "EvdevMouse,TslibRaw" << QStringList();
+    QTest::newRow("empty entries and names") << ",,:udp=3333," << QStringList();
+    QTest::newRow("network") << "tuiotouch" << QStringList{"tuiotouch"};
+    QTest::newRow("network, its port and Qt's spelling") << "TuioTouch:udp=40000" << QStringList{"tuiotouch"};
+    QTest::newRow("network between local readers") << "evdevmouse,tuiotouch:udp=1:rotate=90,libinput"
+                                                   << QStringList{"tuiotouch"};
+    QTest::newRow("name not known today") << "nonexistent,evdevmouse,other:x" << QStringList{"nonexistent", "other"};
+    QTest::newRow("space is part of the name") << " libinput" << QStringList{" libinput"};
+}
+// clang-format on
+
+void TestApplication::inputPluginsOutsideTheListAreRefused()
+{
+    QFETCH(QString, request);
+    QFETCH(QStringList, refused);
+
+    QCOMPARE(quillmark::refusedInputPlugins(request), refused);
+}
+
+void TestApplication::refusedPluginOpensNothing_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("request");
+
+    QTest::newRow("platform") << QByteArray("QT_QPA_PLATFORM") << QByteArray("offscreen;vnc");
+    // Port 0: were it loaded, the plugin would take a free port of the system's choosing.
+    QTest::newRow("input plugin") << QByteArray("QT_QPA_GENERIC_PLUGINS") << QByteArray("evdevmouse,tuiotouch:udp=0");
+}
+
+void TestApplication::refusedPluginOpensNothing()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, request);
+
+    const bool wasSet = qEnvironmentVariableIsSet(variable.constData());
+    const QByteArray chosen = qgetenv(variable.constData());
+    qputenv(variable.constData(), request);
     bool ran = false;
     const int exitCode = runApplication([&ran](MyForm &form) {
         ran = true;
         QTimer::singleShot(0, &form, [&form] { form.close(); });
     });
-    qputenv("QT_QPA_PLATFORM", chosen);
+    if (wasSet)
+        qputenv(variable.constData(), chosen);
+    else
+        qunsetenv(variable.constData());
     QCOMPARE(exitCode, 1);
     QVERIFY(!ran);
     QVERIFY(!QCoreApplication::instance());

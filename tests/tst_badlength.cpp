@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "tests/support/formdriver.h"
 #include "tests/support/offscreen.h"
 #include "ui/myform.h"
@@ -70,10 +73,10 @@ void TestBadLength::badLengthIsReportedAndWindowRecovers_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("problem");
 
-    const QString notGiven = QStringLiteral("не указана");
+    const QString notGiven = QStringLiteral("не указано");
     const QString notANumber = QStringLiteral("не число");
     const QString outOfRange = QStringLiteral("слишком велико");
-    const QString tooLong = QStringLiteral("больше наибольшей");
+    const QString tooLong = QStringLiteral("больше наибольшего");
 
     QTest::newRow("empty") << "" << notGiven;
     QTest::newRow("blanks only") << "    " << notGiven;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // What the clipboard and a drag get from the window's text boxes, and what
 // is left of it when the window goes. The X11 primary selection needs a
 // platform that has one; tests/window/clipboard_window_test.py drives the

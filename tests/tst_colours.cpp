@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // The colours of the window as it is painted: every caption whose colour the
 // window fixes stays readable on what is actually behind it, on a light and
 // on a dark desktop, and the Generate button shows its own azure face.

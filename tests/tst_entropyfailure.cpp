@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // The window's presses as the kernel sees them: when the system gives no
 // random bytes the press fails with the failure dialog, the output box stays
 // empty and the length read from the box is kept; a length that is rejected

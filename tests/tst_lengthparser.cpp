@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "gen/generationerror.h"
 #include "gen/lengthparser.h"
 
@@ -79,6 +82,12 @@ void TestLengthParser::acceptedText_data()
     QTest::newRow("fr_FR: no-break space groups") << "fr_FR" << "1\u00a0234" << 1234;
     QTest::newRow("fr_FR: ordinary space groups") << "fr_FR" << "1 234" << 1234;
     QTest::newRow("sv_SE: mixed space groups") << "sv_SE" << "1\u202f000\u00a0000" << 1000000;
+    // Where it is U+2019, as the Swiss locales write it, the keyboard's apostrophe groups too.
+    QTest::newRow("de_CH: apostrophe groups") << "de_CH" << "1'000'000" << 1000000;
+    QTest::newRow("de_CH: the locale's own separator groups") << "de_CH" << "1\u2019234" << 1234;
+    QTest::newRow("de_CH: mixed apostrophe groups") << "de_CH" << "1\u2019000'000.5" << 1000000;
+    QTest::newRow("it_CH: apostrophe groups") << "it_CH" << "12'345" << 12345;
+    QTest::newRow("wae_CH: apostrophe groups before a decimal comma") << "wae_CH" << "1'234,9" << 1234;
 
     // Locales whose signs are not the ASCII ones: a Unicode minus (sv_SE),
     // direction marks before the sign (he_IL, ar_EG), or both (fa_IR). Their
@@ -156,6 +165,11 @@ void TestLengthParser::rejectedText_data()
     QTest::newRow("fullwidth digits") << "ru_RU" << "\uff11\uff12" << notANumber;
     QTest::newRow("no-break space in en_US") << "en_US" << "1\u00a0234" << notANumber;
     QTest::newRow("narrow no-break space in de_DE") << "de_DE" << "1\u202f234" << notANumber;
+    QTest::newRow("apostrophe in en_US") << "en_US" << "1'234" << notANumber;
+    QTest::newRow("right single quotation mark in de_DE") << "de_DE" << "1\u2019234" << notANumber;
+    QTest::newRow("leading apostrophe in de_CH") << "de_CH" << "'5" << notANumber;
+    QTest::newRow("modifier letter apostrophe in de_CH") << "de_CH" << "1\u02bc234" << notANumber;
+    QTest::newRow("left single quotation mark in de_CH") << "de_CH" << "1\u2018234" << notANumber;
     // Marks are skipped only around a sign, and only where the locale puts them there.
     QTest::newRow("mark before the sign in en_US") << "en_US" << "\u200e-5" << notANumber;
     QTest::newRow("mark without a sign") << "he_IL" << "\u200e5" << notANumber;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "gen/generationerror.h"
 #include "tests/support/formdriver.h"
 #include "tests/support/offscreen.h"
@@ -71,14 +74,14 @@ void TestMessages::failureMessage_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("length missing") << GenerationFailure::LengthMissing << "   "
-                                    << QStringLiteral("Длина пароля не указана.\n") + lengthHint;
+                                    << QStringLiteral("Количество символов не указано.\n") + lengthHint;
     QTest::newRow("not a number") << GenerationFailure::LengthNotANumber << "abc"
-                                  << QStringLiteral("Длина пароля «\u2068abc\u2069» — не число.\n") + lengthHint;
+                                  << QStringLiteral("Количество символов «\u2068abc\u2069» — не число.\n") + lengthHint;
     QTest::newRow("outside 32 bits")
         << GenerationFailure::LengthOutside32Bits << "-2147483649"
-        << QStringLiteral("Число «\u2068-2147483649\u2069» слишком велико по модулю для длины пароля.\n") + lengthHint;
+        << QStringLiteral("Число «\u2068-2147483649\u2069» слишком велико по модулю для количества символов.\n") + lengthHint;
     QTest::newRow("above the limit") << GenerationFailure::LengthAboveLimit << "1000001"
-                                     << QStringLiteral("Длина пароля «\u20681000001\u2069» больше наибольшей допустимой.\n")
+                                     << QStringLiteral("Количество символов «\u20681000001\u2069» больше наибольшего допустимого.\n")
                                             + lengthHint;
 
     // The quoted text as typed: up to forty characters whole, beyond that its
@@ -86,17 +89,17 @@ void TestMessages::failureMessage_data()
     const QString forty(40, u'x');
     QTest::newRow("forty characters quoted whole")
         << GenerationFailure::LengthNotANumber << forty
-        << QStringLiteral("Длина пароля «\u2068%1\u2069» — не число.\n").arg(forty) + lengthHint;
+        << QStringLiteral("Количество символов «\u2068%1\u2069» — не число.\n").arg(forty) + lengthHint;
     QTest::newRow("forty-one characters shortened")
         << GenerationFailure::LengthNotANumber << forty + u'y'
-        << QStringLiteral("Длина пароля «\u2068%1\u2069…» — не число.\n").arg(forty) + lengthHint;
+        << QStringLiteral("Количество символов «\u2068%1\u2069…» — не число.\n").arg(forty) + lengthHint;
     QTest::newRow("ten million digits shortened")
         << GenerationFailure::LengthOutside32Bits << QString(10'000'000, u'9')
-        << QStringLiteral("Число «\u2068%1\u2069…» слишком велико по модулю для длины пароля.\n").arg(QString(40, u'9'))
+        << QStringLiteral("Число «\u2068%1\u2069…» слишком велико по модулю для количества символов.\n").arg(QString(40, u'9'))
                + lengthHint;
     QTest::newRow("place markers in the text stay as typed")
         << GenerationFailure::LengthNotANumber << "%1%2"
-        << QStringLiteral("Длина пароля «\u2068%1%2\u2069» — не число.\n") + lengthHint;
+        << QStringLiteral("Количество символов «\u2068%1%2\u2069» — не число.\n") + lengthHint;
 
     // The cut falls where a whole character ends: a surrogate pair and a letter
     // with its combining marks stay together; one character longer than the
@@ -104,7 +107,7 @@ void TestMessages::failureMessage_data()
     const QString x38(38, u'x');
     const QString x39(39, u'x');
     const auto notANumber = [](const QString &quote) {
-        return QStringLiteral("Длина пароля «\u2068%1\u2069…» — не число.\n").arg(quote) + lengthHint;
+        return QStringLiteral("Количество символов «\u2068%1\u2069…» — не число.\n").arg(quote) + lengthHint;
     };
     QTest::newRow("surrogate pair across the cut")
         << GenerationFailure::LengthNotANumber << x39 + QStringLiteral("\U0001F600y") << notANumber(x39);
@@ -126,19 +129,19 @@ void TestMessages::failureMessage_data()
     // isolation with its paragraph, shows as a space.
     QTest::newRow("right-to-left override")
         << GenerationFailure::LengthNotANumber << "\u202e12"
-        << QStringLiteral("Длина пароля «\u2068\u202e12\u2069» — не число.\n") + lengthHint;
+        << QStringLiteral("Количество символов «\u2068\u202e12\u2069» — не число.\n") + lengthHint;
     QTest::newRow("pop directional isolate before an override")
         << GenerationFailure::LengthNotANumber << "\u2069\u202e12"
-        << QStringLiteral("Длина пароля «\u2068\u202e12\u2069» — не число.\n") + lengthHint;
+        << QStringLiteral("Количество символов «\u2068\u202e12\u2069» — не число.\n") + lengthHint;
     QTest::newRow("right-to-left isolate left open")
         << GenerationFailure::LengthNotANumber << "\u2067ab\u2066c"
-        << QStringLiteral("Длина пароля «\u2068\u2067ab\u2066c\u2069\u2069\u2069» — не число.\n") + lengthHint;
+        << QStringLiteral("Количество символов «\u2068\u2067ab\u2066c\u2069\u2069\u2069» — не число.\n") + lengthHint;
     QTest::newRow("isolates the text closes itself")
         << GenerationFailure::LengthNotANumber << "\u2067a\u2069\u2069b"
-        << QStringLiteral("Длина пароля «\u2068\u2067a\u2069b\u2069» — не число.\n") + lengthHint;
+        << QStringLiteral("Количество символов «\u2068\u2067a\u2069b\u2069» — не число.\n") + lengthHint;
     QTest::newRow("line breaks before an override")
         << GenerationFailure::LengthNotANumber << "1\n\u2029\u202e2"
-        << QStringLiteral("Длина пароля «\u20681  \u202e2\u2069» — не число.\n") + lengthHint;
+        << QStringLiteral("Количество символов «\u20681  \u202e2\u2069» — не число.\n") + lengthHint;
 }
 // clang-format on
 
@@ -222,28 +225,35 @@ void TestMessages::guardShowsEachFailure_data()
 {
     QTest::addColumn<std::function<void()>>("fail");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("spoken");
 
+    // The limit a screen reader speaks is in words; a dialog without a
+    // number to read differently leaves the reader its text.
     QTest::newRow("generation failure, worded for the user")
         << std::function<void()>([] { throw GenerationError(GenerationFailure::LengthNotANumber, "abc"); })
-        << QStringLiteral("Длина пароля «\u2068abc\u2069» — не число.\n") + lengthHint;
+        << QStringLiteral("Количество символов «\u2068abc\u2069» — не число.\n") + lengthHint
+        << QStringLiteral("Количество символов «\u2068abc\u2069» — не число.\n"
+                          "Введите количество символов целым числом не больше одного миллиона, например 12.");
     const QString iconSentence = QStringLiteral("Значок окна повреждён: это не файл ICO.");
     QTest::newRow("other exception, its own sentence")
         << std::function<void()>([iconSentence] { throw std::runtime_error(iconSentence.toStdString()); })
-        << iconSentence;
+        << iconSentence << QString();
     QTest::newRow("not an exception") << std::function<void()>([] { throw 42; })
-                                      << QStringLiteral("Неизвестная ошибка.");
+                                      << QStringLiteral("Неизвестная ошибка.") << QString();
 }
 
 void TestMessages::guardShowsEachFailure()
 {
     QFETCH(std::function<void()>, fail);
     QFETCH(QString, expected);
+    QFETCH(QString, spoken);
 
     FailingWindow window;
     window.fail = fail;
     const quillmark::testing::ShownDialog shown =
         quillmark::testing::answeringDialog(quillmark::guarded(&window, &FailingWindow::handler));
     QCOMPARE(shown.text, expected);
+    QCOMPARE(shown.spoken, spoken);
     QCOMPARE(shown.continueCaption, QStringLiteral("Продолжить"));
     QCOMPARE(shown.quitCaption, QStringLiteral("Выход"));
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "tests/support/formdriver.h"
 #include "tests/support/offscreen.h"
 #include "tests/support/passwordrules.h"
@@ -529,17 +532,21 @@ void TestMyForm::strengthDescribedAfterPress_data()
 {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("toolTip");
     QTest::addColumn<QString>("description");
 
     QTest::newRow("16, letters and symbols, ru_RU")
         << QStringList{"radioButton5", "checkBox2", "checkBox3"} << "ru_RU"
-        << "Стойкость к подбору: 62,5 бита · энтропия: 85,9 бита";
+        << "Стойкость к подбору: 62,5 бита · энтропия: 85,9 бита"
+        << "Стойкость к подбору: 62,5 бита. Энтропия: 85,9 бита.";
     QTest::newRow("16, letters, no 7, en_US")
         << QStringList{"radioButton5", "checkBox2", "checkBox1", "spin 7"} << "en_US"
-        << "Стойкость к подбору: 66.7 бита · энтропия: 87.0 бита";
+        << "Стойкость к подбору: 66.7 бита · энтропия: 87.0 бита"
+        << "Стойкость к подбору: 66.7 бита. Энтропия: 87.0 бита.";
     QTest::newRow("4 digits, ru_RU") << QStringList{"radioButton1"} << "ru_RU"
-                                     << "Стойкость к подбору: 13,3 бита · энтропия: 13,3 бита";
-    QTest::newRow("length 0") << QStringList{"radioButton6"} << "ru_RU" << "";
+                                     << "Стойкость к подбору: 13,3 бита · энтропия: 13,3 бита"
+                                     << "Стойкость к подбору: 13,3 бита. Энтропия: 13,3 бита.";
+    QTest::newRow("length 0") << QStringList{"radioButton6"} << "ru_RU" << "" << "";
 }
 // clang-format on
 
@@ -549,6 +556,7 @@ void TestMyForm::strengthDescribedAfterPress()
 {
     QFETCH(QStringList, steps);
     QFETCH(QString, locale);
+    QFETCH(QString, toolTip);
     QFETCH(QString, description);
 
     const QLocale original;
@@ -557,7 +565,7 @@ void TestMyForm::strengthDescribedAfterPress()
         act(step, false);
     for (int round = 0; round < 2; ++round) {
         press();
-        QCOMPARE(output()->toolTip(), description);
+        QCOMPARE(output()->toolTip(), toolTip);
         QCOMPARE(output()->accessibleDescription(), description);
     }
 

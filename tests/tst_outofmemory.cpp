@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // The output box's copies when memory runs out: a copy of a long password
 // needs a block as large as the password, and where the system refuses it
 // the copy offers nothing, the box keeps its text and its selection, and the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // The output box of the real window: how its lines wrap, how much typed or
 // pasted text it takes and which keys type, and how a double-click, a drag
 // after it and the word keys go by runs of white space or other characters.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // How many copies of a password the process holds after presses in the real
 // window (offscreen), found by reading its own memory through
 // /proc/self/maps and /proc/self/mem.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "gen/generationerror.h"
 #include "gen/passwordgenerator.h"
 #include "tests/support/passwordrules.h"

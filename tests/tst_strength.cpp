@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "gen/lengthparser.h"
 #include "gen/passwordgenerator.h"
 #include "gen/random.h"

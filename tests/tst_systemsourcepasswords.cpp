@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // makePasswordByBatch() reads the kernel source's blocks directly. Here the
 // kernel's bytes are scripted, so that path can be held against
 // makePassword(), which draws value by value through random(), fed the very

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # Fails, listing the files, when a C++ file of the tree differs from what
 # clang-format makes of it under .clang-format. To fix them all:
 #   git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Tries a clipboard manager with a real copy from the real window, on a
 private Xvfb with its own D-Bus session and a home folder of its own.
 

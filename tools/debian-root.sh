@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # Runs a command on another Debian release: in a root of that release made
 # with debootstrap under build/roots/RELEASE, holding a copy of this working
 # tree (the files git tracks or would track, and the history) in /quillmark.
@@ -65,12 +68,14 @@ make_root() {
 
 [ -d "$root" ] || make_root
 
-# A fresh copy of the tree, without this release's or any other build.
+# A fresh copy of the tree, without this release's or any other build: a
+# clone at the same commit (a worktree's .git would point outside the root),
+# then the working files over it, changed or new ones too.
 rm -rf "$root/quillmark"
-mkdir "$root/quillmark"
+git clone -q --no-checkout "$tree" "$root/quillmark"
+git -C "$root/quillmark" reset -q "$(git -C "$tree" rev-parse HEAD)"
 git -C "$tree" ls-files -z --cached --others --exclude-standard |
     tar -C "$tree" --null -T - -cf - | tar -C "$root/quillmark" -xf -
-cp -a "$tree/.git" "$root/quillmark/.git"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 # In a mount and a process namespace of their own: mount, change root, run.

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # Builds the libFuzzer targets with clang into build-fuzz/, fuzzes the length
 # reader for SECONDS (default 60), starting from a copy of the committed inputs,
 # then runs it once over ten-million-character inputs. A crash, leak, hang,

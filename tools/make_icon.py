@@ -1,5 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the Quillmark icon and writes ui/resources/quillmark.png and .ico.
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
+"""Draws the Quillmark icon and writes ui/resources/quillmark.ico, the
+window's (one 256x256 PNG), and quillmark.svg, the same picture as shapes,
+from which the build renders the menu icons at every size.
 
 Standard library only, so the artwork can be rebuilt on any machine that has
 Python 3. The output is byte-for-byte the same on every run: no timestamps,
@@ -207,12 +212,96 @@ def encode_ico(png):
     return icondir + entry + png
 
 
+# --- SVG ----------------------------------------------------------------------
+
+def number(value):
+    return f"{value:.3f}".rstrip("0").rstrip(".")
+
+
+def tapered_outline(ax, ay, ra, bx, by, rb):
+    """Path of the hull of two circles, what sd_tapered measures from."""
+    dx, dy = bx - ax, by - ay
+    length = math.hypot(dx, dy)
+    dx, dy = dx / length, dy / length
+    k = (ra - rb) / length
+    side = math.sqrt(1.0 - k * k)
+    points = []
+    for sign in (1.0, -1.0):
+        nx, ny = k * dx - sign * side * dy, k * dy + sign * side * dx
+        points.append(((ax + ra * nx, ay + ra * ny), (bx + rb * nx, by + rb * ny)))
+    (a1, b1), (a2, b2) = points
+    p = number
+    return (f"M{p(a1[0])},{p(a1[1])} L{p(b1[0])},{p(b1[1])} "
+            f"A{p(rb)},{p(rb)} 0 0 0 {p(b2[0])},{p(b2[1])} L{p(a2[0])},{p(a2[1])} "
+            f"A{p(ra)},{p(ra)} 0 1 0 {p(a1[0])},{p(a1[1])} Z")
+
+
+def arc_point(p_offset, radius, u):
+    """Point at u on a circle through the vane's tips (see circle_through_tips)."""
+    return u, math.sqrt(radius * radius - (u - VANE_HALF) ** 2) - p_offset
+
+
+def encode_svg():
+    p = number
+    s, c = math.sin(QUILL_ANGLE), math.cos(QUILL_ANGLE)
+    # The quill's frame as a transform: x = bx + u·sin + v·cos, y = by − u·cos + v·sin.
+    frame = f"matrix({p(s)} {p(-c)} {p(c)} {p(s)} {p(QUILL_BASE[0])} {p(QUILL_BASE[1])})"
+    tip = 2.0 * VANE_HALF
+    vane = (f"M0,0 A{p(OUTER_R)},{p(OUTER_R)} 0 0 0 {p(tip)},0 "
+            f"A{p(abs(INNER_R))},{p(abs(INNER_R))} 0 0 0 0,0 Z")
+    notches = []
+    for nu, depth in NOTCHES:
+        edge = math.sqrt(OUTER_R * OUTER_R - (nu - VANE_HALF) ** 2) - OUTER_P
+        notches.append(tapered_outline(nu + 3.0, edge + 4.0, 3.0, nu - depth * 0.9, edge - depth, 0.5))
+    shaft_from = arc_point(SHAFT_P, SHAFT_R, -1.0)
+    shaft_to = arc_point(SHAFT_P, SHAFT_R, tip - 14.0)
+    shaft = (f"M{p(shaft_from[0])},{p(shaft_from[1])} "
+             f"A{p(SHAFT_R)},{p(SHAFT_R)} 0 0 0 {p(shaft_to[0])},{p(shaft_to[1])}")
+    barrel = tapered_outline(8.0, 0.0, 4.6, -BARREL_LENGTH, -2.0, 0.4)
+    arms = []
+    for sx in STAR_XS:
+        for ax, ay in STAR_ARMS:
+            arms.append(f"M{p(sx - ax * STAR_ARM)},{p(STAR_Y - ay * STAR_ARM)} "
+                        f"L{p(sx + ax * STAR_ARM)},{p(STAR_Y + ay * STAR_ARM)}")
+    # The light pool falls off with the square of the distance, as in render().
+    glow_stops = "".join(
+        f'<stop offset="{p(o)}" stop-color="#fff" stop-opacity="{p(0.10 * (1.0 - o) ** 2)}"/>'
+        for o in (0.0, 0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875, 1.0))
+    ink = "#{:02x}{:02x}{:02x}".format(*INK)
+    edge = 128.0 - 120.0
+    side = 240.0
+    return f"""<?xml version="1.0" encoding="UTF-8"?>
+<!-- Written by tools/make_icon.py from the geometry that draws the window icon. -->
+<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE}" height="{SIZE}" viewBox="0 0 {SIZE} {SIZE}">
+  <defs>
+    <linearGradient id="ground" gradientUnits="userSpaceOnUse" x1="{p(edge)}" y1="{p(edge)}" x2="{p(edge + side)}" y2="{p(edge + side)}">
+      <stop offset="0" stop-color="#{DEEP_BLUE[0]:02x}{DEEP_BLUE[1]:02x}{DEEP_BLUE[2]:02x}"/>
+      <stop offset="1" stop-color="#{TEAL[0]:02x}{TEAL[1]:02x}{TEAL[2]:02x}"/>
+    </linearGradient>
+    <radialGradient id="glow" gradientUnits="userSpaceOnUse" cx="140" cy="96" r="120">{glow_stops}</radialGradient>
+    <mask id="barbs" maskUnits="userSpaceOnUse" x="-60" y="-60" width="240" height="120">
+      <path d="{vane}" fill="#fff"/>
+      <path d="{" ".join(notches)}" fill="#000"/>
+      <path d="{shaft}" fill="none" stroke="#000" stroke-width="4.4"/>
+    </mask>
+  </defs>
+  <rect x="{p(edge)}" y="{p(edge)}" width="{p(side)}" height="{p(side)}" rx="46" fill="url(#ground)"/>
+  <rect x="{p(edge)}" y="{p(edge)}" width="{p(side)}" height="{p(side)}" rx="46" fill="url(#glow)"/>
+  <g transform="{frame}" fill="{ink}">
+    <path d="{vane}" mask="url(#barbs)"/>
+    <path d="{barrel}"/>
+  </g>
+  <path d="{" ".join(arms)}" fill="none" stroke="{ink}" stroke-width="{p(2.0 * STAR_HALF_WIDTH)}" stroke-linecap="round"/>
+</svg>
+"""
+
+
 def main():
     png = encode_png(render())
     OUT_DIR.mkdir(parents=True, exist_ok=True)
-    (OUT_DIR / "quillmark.png").write_bytes(png)
     (OUT_DIR / "quillmark.ico").write_bytes(encode_ico(png))
-    print(f"wrote {OUT_DIR / 'quillmark.png'} and quillmark.ico ({len(png)} bytes of PNG)")
+    (OUT_DIR / "quillmark.svg").write_text(encode_svg(), encoding="utf-8")
+    print(f"wrote {OUT_DIR / 'quillmark.ico'} ({len(png)} bytes of PNG) and quillmark.svg")
 
 
 if __name__ == "__main__":

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Takes a picture of the program's window alone, on a private Xvfb.
 
 The program is build/app/quillmark, or $QUILLMARK if set; the window helper

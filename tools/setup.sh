@@ -1,23 +1,30 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # Installs what is missing (through apt-get, as root or with sudo), then
 # configures and builds into build/. Plain, only what building and running
-# the program need; with --tests, also the tools the test suite drives:
-# Xvfb, the X clients and Python 3 for the window driver, strace, a D-Bus
-# session with the accessibility bus and pyatspi to read it, clang for the
-# fuzzer, the packaging checks (lintian, hardening-check from devscripts,
-# man and groff for the manual page), clang-format for the formatting check,
-# Qt's Wayland plugin for the start-up test on a Wayland display.
+# the program need (rsvg-convert among them, which draws the menu icons);
+# with --tests, also the tools the test suite drives: Xvfb, the X clients
+# and Python 3 for the window driver, strace, a D-Bus session with the
+# accessibility bus and pyatspi to read it, the Orca screen reader with
+# speech-dispatcher, espeak-ng and the openbox window manager for the test
+# that runs it, clang for the fuzzer, the packaging checks (lintian,
+# hardening-check from devscripts, man and groff for the manual page),
+# clang-format for the formatting check, Qt's Wayland plugin for the
+# start-up test on a Wayland display, reuse for the licence check.
 #
 # Usage: tools/setup.sh [--tests]
 set -eu
 cd "$(dirname "$0")/.."
 
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libbenchmark-dev
-          fonts-dejavu-core"
+          fonts-dejavu-core librsvg2-bin"
 test_packages="xvfb xauth xdotool xclip x11-utils x11-xserver-utils libxcb1-dev strace python3
                dbus-daemon dbus-session-bus-common at-spi2-core libglib2.0-bin python3-pyatspi
                dpkg-dev file desktop-file-utils appstream lintian devscripts man-db groff-base
-               clang libclang-rt-dev llvm clang-format qt6-wayland"
+               clang libclang-rt-dev llvm clang-format qt6-wayland reuse
+               orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng openbox"
 
 case ${1:-} in
 '') ;;

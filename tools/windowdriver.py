@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Drives the built program's real window as a person would: on a private
 Xvfb, with real pointer and key events from xdotool and the clipboard
 through xclip, aiming at controls by the window's layout table

@@ -1,11 +1,21 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "ui/accessibility.h"
 
+#include "ui/bridgeguard.h"
+
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRectF>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
+#include <memory>
 
 namespace quillmark {
 
@@ -37,6 +47,167 @@ QWidget *labelOf(const QWidget &control)
     return control.parentWidget()->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
 }
 
+// The text of a line edit, or of a spin box's, as Qt's interfaces give it,
+// with every offset and range held to the text. Qt's boundary search
+// (QAccessibleTextInterface's default, which QAccessibleLineEdit and the
+// spin box use) never ends for a word or sentence at the text's end or
+// before its start, in Qt 6.4 and still for QLineEdit in 6.8; and an
+// insertion far beyond the end fills the gap with spaces, gigabytes of them,
+// before the box cuts the text to its limit.
+class BoundedText final : public QAccessibleTextInterface, public QAccessibleEditableTextInterface
+{
+public:
+    BoundedText(QAccessibleInterface *qtOwn, const QLineEdit *box)
+        : m_text(qtOwn->textInterface())
+        , m_editable(qtOwn->editableTextInterface())
+        , m_box(box)
+    {
+    }
+
+    bool editable() const { return m_editable != nullptr; }
+
+    void selection(int index, int *start, int *end) const override { m_text->selection(index, start, end); }
+    int selectionCount() const override { return m_text->selectionCount(); }
+    void addSelection(int start, int end) override { m_text->addSelection(clamped(start), clamped(end)); }
+    void removeSelection(int index) override { m_text->removeSelection(index); }
+    void setSelection(int index, int start, int end) override
+    {
+        m_text->setSelection(index, clamped(start), clamped(end));
+    }
+    int cursorPosition() const override { return m_text->cursorPosition(); }
+    void setCursorPosition(int position) override { m_text->setCursorPosition(clamped(position)); }
+    QString text(int start, int end) const override
+    {
+        start = clamped(start);
+        end = clamped(end);
+        return start < end ? m_text->text(start, end) : QString();
+    }
+    int characterCount() const override { return m_text->characterCount(); }
+    QRect characterRect(int offset) const override { return within(offset) ? m_text->characterRect(offset) : QRect(); }
+    int offsetAtPoint(const QPoint &point) const override { return m_text->offsetAtPoint(point); }
+    void scrollToSubstring(int start, int end) override { m_text->scrollToSubstring(clamped(start), clamped(end)); }
+    QString attributes(int offset, int *start, int *end) const override
+    {
+        if (!within(offset))
+            return refused(start, end);
+        return m_text->attributes(offset, start, end);
+    }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const override;
+
+    void deleteText(int start, int end) override;
+    void insertText(int offset, const QString &text) override;
+    void replaceText(int start, int end, const QString &text) override;
+
+private:
+    // Qt's conventions: -1 is the text's end, -2 the caret.
+    int resolved(int offset) const
+    {
+        if (offset == -1)
+            return characterCount();
+        return offset == -2 ? cursorPosition() : offset;
+    }
+    bool within(int offset) const { return offset >= 0 && offset <= characterCount(); }
+    int clamped(int offset) const { return std::clamp(resolved(offset), 0, characterCount()); }
+    static QString refused(int *start, int *end)
+    {
+        *start = *end = -1;
+        return {};
+    }
+    static QString atEnd(int count, int *start, int *end)
+    {
+        *start = *end = count;
+        return {};
+    }
+    // Where Qt's search would not end: words and sentences at or past the
+    // ends. Qt answers everything else.
+    static bool searchesItems(QAccessible::TextBoundaryType type)
+    {
+        return type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary;
+    }
+    // The room the box's limit leaves once removed characters are gone.
+    QString fitted(const QString &text, int removed) const
+    {
+        const qsizetype room = std::max(0, m_box->maxLength() - (characterCount() - removed));
+        return text.size() > room ? text.first(room) : text;
+    }
+
+    QAccessibleTextInterface *m_text;
+    QAccessibleEditableTextInterface *m_editable;
+    QPointer<const QLineEdit> m_box;
+};
+
+QString BoundedText::textAtOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const
+{
+    offset = resolved(offset);
+    const int count = characterCount();
+    if (count == 0 || !within(offset))
+        return refused(start, end);
+    if (offset == count && searchesItems(type))
+        return atEnd(count, start, end);
+    return m_text->textAtOffset(offset, type, start, end);
+}
+
+// Before the end is the item that holds the last character.
+QString BoundedText::textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const
+{
+    offset = resolved(offset);
+    const int count = characterCount();
+    if (count == 0 || !within(offset))
+        return refused(start, end);
+    if (offset == count && searchesItems(type))
+        return m_text->textAtOffset(count - 1, type, start, end);
+    return m_text->textBeforeOffset(offset, type, start, end);
+}
+
+QString BoundedText::textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const
+{
+    offset = resolved(offset);
+    const int count = characterCount();
+    if (count == 0 || !within(offset))
+        return refused(start, end);
+    if (offset == count && searchesItems(type))
+        return atEnd(count, start, end);
+    return m_text->textAfterOffset(offset, type, start, end);
+}
+
+void BoundedText::deleteText(int start, int end)
+{
+    start = clamped(start);
+    end = clamped(end);
+    if (m_editable && start < end)
+        m_editable->deleteText(start, end);
+}
+
+void BoundedText::insertText(int offset, const QString &text)
+{
+    offset = resolved(offset);
+    if (!m_editable || !m_box || !within(offset))
+        return;
+    if (const QString kept = fitted(text, 0); !kept.isEmpty())
+        m_editable->insertText(offset, kept);
+}
+
+void BoundedText::replaceText(int start, int end, const QString &text)
+{
+    start = clamped(start);
+    end = std::max(start, clamped(end));
+    if (m_editable && m_box)
+        m_editable->replaceText(start, end, fitted(text, end - start));
+}
+
+// The line edit whose text the widget's text interface reports, if any.
+const QLineEdit *lineEditOf(QWidget *widget)
+{
+    if (auto *box = qobject_cast<QLineEdit *>(widget))
+        return box;
+    if (qobject_cast<QAbstractSpinBox *>(widget))
+        return widget->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    return nullptr;
+}
+
 // Qt's own interface for a widget, and what it reports corrected.
 class WidgetAccessible final : public QAccessibleInterface
 {
@@ -46,6 +217,8 @@ public:
         : m_widget(widget)
         , m_qt(qtOwn)
     {
+        if (const QLineEdit *box = lineEditOf(widget); box && qtOwn->textInterface())
+            m_text = std::make_unique<BoundedText>(qtOwn, box);
     }
 
     bool isValid() const override { return m_widget && m_qt->isValid(); }
@@ -62,7 +235,14 @@ public:
     QAccessible::State state() const override { return m_qt->state(); }
     QColor foregroundColor() const override { return m_qt->foregroundColor(); }
     QColor backgroundColor() const override { return m_qt->backgroundColor(); }
-    void *interface_cast(QAccessible::InterfaceType type) override { return m_qt->interface_cast(type); }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (m_text && type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(m_text.get());
+        if (m_text && m_text->editable() && type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(m_text.get());
+        return m_qt->interface_cast(type);
+    }
     void virtual_hook(int id, void *data) override { m_qt->virtual_hook(id, data); }
 
     QRect rect() const override { return m_widget ? inScreenPixels(m_qt->rect(), *m_widget) : QRect(); }
@@ -83,6 +263,7 @@ private:
 
     QPointer<QWidget> m_widget;
     QAccessibleInterface *m_qt;
+    std::unique_ptr<BoundedText> m_text;
 };
 
 Relations WidgetAccessible::relations(QAccessible::Relation match) const
@@ -197,6 +378,7 @@ void installAccessibleInterfaces()
 {
     [[maybe_unused]] static const bool installed = [] {
         QAccessible::installFactory(&accessibleFactory);
+        guardBridgeCalls();
         return true;
     }();
 }

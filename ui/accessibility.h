@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QObject>
@@ -14,9 +17,11 @@ namespace quillmark {
 
 // Puts our interface in front of Qt's for every widget asked about after: its
 // extents in the screen's pixels when the desktop scales, a top-level
-// window as a frame, the labels set below, and without the relation Qt
-// infers from the window's handler connections (every control "controls"
-// the window). Once per process; later calls do nothing.
+// window as a frame, the labels set below, without the relation Qt infers
+// from the window's handler connections (every control "controls" the
+// window), and for the line edits every text offset and range held to the
+// text; the bridge's own text calls are guarded too (ui/bridgeguard.h).
+// Once per process; later calls do nothing.
 void installAccessibleInterfaces();
 
 // A screen reader says label's text with control, as with a label's buddy,

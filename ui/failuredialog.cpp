@@ -1,17 +1,25 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "ui/failuredialog.h"
 
 #include "ui/messages.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace quillmark {
 
-void showFailureDialog(QWidget *window, const QString &message)
+void showFailureDialog(QWidget *window, const QString &message, const QString &spoken)
 {
     QMessageBox dialog(QMessageBox::Critical, window->windowTitle(), message, QMessageBox::NoButton, window);
     dialog.setObjectName(QStringLiteral("failureDialog"));
+    // A reader speaks an alert's text from its label's accessible name;
+    // qt_msgbox_label is the label's name in Qt 6.4 and 6.8 alike.
+    if (auto *text = dialog.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")); text && !spoken.isEmpty())
+        text->setAccessibleName(spoken);
     QPushButton *continueButton = dialog.addButton(continueCaption(), QMessageBox::AcceptRole);
     QPushButton *quitButton = dialog.addButton(quitCaption(), QMessageBox::DestructiveRole);
     continueButton->setObjectName(QStringLiteral("continueButton"));

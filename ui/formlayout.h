@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <algorithm>
@@ -38,7 +41,7 @@ struct Control
 };
 
 inline constexpr std::array<Control, 15> controls = {{
-    {"textBox1", "0", "Длина пароля", 12, 97, 133, 20, 0, Sizing::Fixed, 0, "label2"},
+    {"textBox1", "0", "Количество символов", 12, 97, 133, 20, 0, Sizing::Fixed, 0, "label2"},
     {"label1", "Генератор паролей\r\n", "", 6, 9, 292, 36, 1, Sizing::ToCaption},
     {"label2", " Количество символов", "", 6, 58, 122, 13, 2, Sizing::ToCaption},
     {"button1", "Сгенерировать", "", 12, 227, 279, 34, 3},

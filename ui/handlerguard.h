@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "gen/generationerror.h"
@@ -22,7 +25,7 @@ auto guarded(Window *window, void (Window::*handler)())
         try {
             (window->*handler)();
         } catch (const GenerationError &failure) {
-            showFailureDialog(window, failureMessage(failure));
+            showFailureDialog(window, failureMessage(failure), spokenFailureMessage(failure));
         } catch (const std::bad_alloc &) {
             showFailureDialog(window, pressOutOfMemoryMessage());
         } catch (const std::exception &failure) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // Writes the window's layout table as JSON, for the scripts that drive the
 // real window and take its picture: they aim at controls by these rows.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "ui/messages.h"
 
 #include "gen/generationerror.h"
@@ -83,13 +86,16 @@ QString quoted(const QString &text)
 }
 
 // Zero and negative lengths are accepted and make an empty password, so the
-// hint names only the upper limit, written as the length box reads it under
-// the same regional settings.
-QString withLengthHint(const QString &problem)
+// hint names only the upper limit: on screen written as the length box reads
+// it under the same regional settings, and for a screen reader in words:
+// espeak-ng 1.51 reads «1 000 000» group by group whether the spaces are
+// plain or no-break, and Orca 43 splits it into two words besides.
+QString withLengthHint(const QString &problem, bool spoken)
 {
+    static_assert(maxPasswordLength == 1'000'000, "the spoken limit names one million");
+    const QString limit = spoken ? QStringLiteral("одного миллиона") : lengthText(maxPasswordLength, QLocale());
     return problem + u'\n'
-        + QStringLiteral("Введите количество символов целым числом не больше %1, например 12.")
-              .arg(lengthText(maxPasswordLength, QLocale()));
+        + QStringLiteral("Введите количество символов целым числом не больше %1, например 12.").arg(limit);
 }
 
 // An error code by its symbolic name where the C library knows one
@@ -169,8 +175,12 @@ constexpr char waylandAdvice[] =
     "DISPLAY вместе с QT_QPA_PLATFORM=xcb.";
 constexpr char platformsRefused[] =
     "платформа Qt из переменной QT_QPA_PLATFORM не подходит программе (отклонены: %1): окно с паролем открывается "
-    "только на экране этого компьютера, через X11 (xcb) или Wayland (wayland). Уберите переменную "
-    "QT_QPA_PLATFORM или задайте в ней xcb либо wayland.";
+    "только на дисплее, заданном программе, через X11 (xcb) или Wayland (wayland), а сама программа окно никому "
+    "не раздаёт. Уберите переменную QT_QPA_PLATFORM или задайте в ней xcb либо wayland.";
+constexpr char inputPluginsRefused[] =
+    "модуль ввода Qt из переменной QT_QPA_GENERIC_PLUGINS не подходит программе (отклонены: %1): программа "
+    "загружает только модули, которые читают устройства ввода этого компьютера и не слушают сеть (%2). Уберите "
+    "остальные из переменной QT_QPA_GENERIC_PLUGINS или саму переменную.";
 constexpr char x11ConnectionLost[] =
     "прервалось соединение с дисплеем X11 «%1»: X-сервер завершился или разорвал связь, и программа завершает "
     "работу.";
@@ -204,19 +214,24 @@ QString describeError(int error)
 
 } // namespace
 
-QString failureMessage(const GenerationError &failure)
+namespace {
+
+QString failureText(const GenerationError &failure, bool spoken)
 {
     switch (failure.kind()) {
     case GenerationFailure::LengthMissing:
-        return withLengthHint(QStringLiteral("Длина пароля не указана."));
+        return withLengthHint(QStringLiteral("Количество символов не указано."), spoken);
     case GenerationFailure::LengthNotANumber:
-        return withLengthHint(QStringLiteral("Длина пароля %1 — не число.").arg(quoted(failure.detail())));
+        return withLengthHint(QStringLiteral("Количество символов %1 — не число.").arg(quoted(failure.detail())),
+                              spoken);
     case GenerationFailure::LengthOutside32Bits:
         return withLengthHint(
-            QStringLiteral("Число %1 слишком велико по модулю для длины пароля.").arg(quoted(failure.detail())));
+            QStringLiteral("Число %1 слишком велико по модулю для количества символов.").arg(quoted(failure.detail())),
+            spoken);
     case GenerationFailure::LengthAboveLimit:
         return withLengthHint(
-            QStringLiteral("Длина пароля %1 больше наибольшей допустимой.").arg(quoted(failure.detail())));
+            QStringLiteral("Количество символов %1 больше наибольшего допустимого.").arg(quoted(failure.detail())),
+            spoken);
     case GenerationFailure::NoSystemRandomness:
         return QStringLiteral("Не удалось получить случайные данные от операционной системы (%1). "
                               "Пароль не создан; попробуйте ещё раз.")
@@ -225,12 +240,39 @@ QString failureMessage(const GenerationError &failure)
     return unknownFailureMessage();
 }
 
+} // namespace
+
+QString failureMessage(const GenerationError &failure)
+{
+    return failureText(failure, false);
+}
+
+QString spokenFailureMessage(const GenerationError &failure)
+{
+    return failureText(failure, true);
+}
+
+namespace {
+
 // A figure with a decimal part takes «бита» in Russian, whatever it is.
-QString strengthDescription(const PasswordStrength &strength)
+QString strengthText(const PasswordStrength &strength, QStringView pattern)
 {
     const QLocale regional;
-    return QStringLiteral("Стойкость к подбору: %1 бита · энтропия: %2 бита")
-        .arg(regional.toString(strength.minEntropyBits, 'f', 1), regional.toString(strength.shannonBits, 'f', 1));
+    return pattern.toString().arg(regional.toString(strength.minEntropyBits, 'f', 1),
+                                  regional.toString(strength.shannonBits, 'f', 1));
+}
+
+} // namespace
+
+QString strengthToolTip(const PasswordStrength &strength)
+{
+    return strengthText(strength, u"Стойкость к подбору: %1 бита · энтропия: %2 бита");
+}
+
+// Two sentences: a reader pauses at a full stop, where it names «·» aloud.
+QString strengthDescription(const PasswordStrength &strength)
+{
+    return strengthText(strength, u"Стойкость к подбору: %1 бита. Энтропия: %2 бита.");
 }
 
 // Spoken after a press while the focus stays on the button; «длина: N»
@@ -301,6 +343,11 @@ QString waylandUnreachableMessage(const QString &display, const QString &runtime
 QString platformsRefusedMessage(const QStringList &platforms)
 {
     return QString::fromUtf8(platformsRefused).arg(quotedList(platforms));
+}
+
+QString inputPluginsRefusedMessage(const QStringList &plugins, const QStringList &allowed)
+{
+    return QString::fromUtf8(inputPluginsRefused).arg(quotedList(plugins), allowed.join(u", "));
 }
 
 QString x11ConnectionLostMessage(const QString &display)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QtContainerFwd>
@@ -15,12 +18,17 @@ enum class IconDefect;
 
 // Why the press made no password, and for a rejected length what to type.
 QString failureMessage(const GenerationError &failure);
+// The same as a screen reader should speak it: numbers a synthesiser would
+// read digit group by digit group are in words.
+QString spokenFailureMessage(const GenerationError &failure);
 // A failure that carries no text of its own.
 QString unknownFailureMessage();
 // A press that ran out of memory; the window goes on.
 QString pressOutOfMemoryMessage();
 
-// How hard the passwords of a press are to guess, for the output box.
+// How hard the passwords of a press are to guess: the output box's tool tip,
+// and in words a screen reader speaks well, its accessible description.
+QString strengthToolTip(const PasswordStrength &strength);
 QString strengthDescription(const PasswordStrength &strength);
 // What a screen reader says when a press has made a password of length.
 QString passwordMadeAnnouncement(qint32 length, const QString &strength);
@@ -44,6 +52,8 @@ QString pluginsNotLoadedMessage(const QStringList &plugins);
 QString waylandUnreachableMessage(const QString &display, const QString &runtimeDirectory);
 // Platforms asked for in QT_QPA_PLATFORM that the window does not open on.
 QString platformsRefusedMessage(const QStringList &platforms);
+// Plugins asked for in QT_QPA_GENERIC_PLUGINS outside the allowed ones.
+QString inputPluginsRefusedMessage(const QStringList &plugins, const QStringList &allowed);
 
 // The display server went away under the running window; display is the
 // value of DISPLAY or WAYLAND_DISPLAY.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "ui/myform.h"
 
 #include "gen/lengthparser.h"
@@ -249,7 +252,7 @@ void MyForm::label2_Click() { }
 void MyForm::button1_Click()
 {
     textBox2->clear();
-    describeStrength(QString());
+    describeStrength(QString(), QString());
     // The length is kept before anything is drawn, also when drawing fails.
     sizeSim = parseLength(textBox1->text(), QLocale());
     const PasswordOptions options{.excludeDigit = ModCheckBox1,
@@ -261,16 +264,16 @@ void MyForm::button1_Click()
     textBox2->showPassword(password.view());
     if (sizeSim < 1)
         return;
-    const QString strength = strengthDescription(passwordStrength(options, sizeSim));
-    describeStrength(strength);
-    announcer->announce(passwordMadeAnnouncement(sizeSim, strength));
+    const PasswordStrength strength = passwordStrength(options, sizeSim);
+    describeStrength(strengthToolTip(strength), strengthDescription(strength));
+    announcer->announce(passwordMadeAnnouncement(sizeSim, strengthDescription(strength)));
 }
 
 // The strength of what the options make, where a pointer and a screen
 // reader find it; empty clears it.
-void MyForm::describeStrength(const QString &description)
+void MyForm::describeStrength(const QString &toolTip, const QString &description)
 {
-    textBox2->setToolTip(description);
+    textBox2->setToolTip(toolTip);
     textBox2->setAccessibleDescription(description);
 }
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QWidget>
@@ -71,7 +74,7 @@ private:
     void MyForm_Load();
 
     void selectPreset(const QRadioButton *preset);
-    void describeStrength(const QString &description);
+    void describeStrength(const QString &toolTip, const QString &description);
 
     bool readModCheckBox1() const { return ModCheckBox1; }
     bool readModCheckBox2() const { return ModCheckBox2; }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // The least a Qt Widgets program does to show a window of Quillmark's size:
 // one label, shown, and gone after its first paint.
 #include "firstpaintquit.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // A press of «Сгенерировать» in the real window, from the click to the
 // painted output box, beside its two parts alone: generating the password
 // and showing a ready one; each in the six modes the window's options make.

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Processor use of the idle program with a long password shown and the
 focus in the output box, in each of the six option modes, measured from
 outside: the real program on a private Xvfb, driven as a user drives it

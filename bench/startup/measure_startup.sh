@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # Start-up time and peak memory of Quillmark's real start-up and window
 # beside a bare Qt window of the same size, each run ended by its first
 # paint, on a private Xvfb. The two run in turn, A B A B ..., so a slow

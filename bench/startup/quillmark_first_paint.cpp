@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // Quillmark's own start-up and window, ended after the window's first paint,
 // so that a timed run stops where the user first sees the window.
 #include "app/application.h"

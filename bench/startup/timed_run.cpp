@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // Runs one program and prints, once it has ended, the time from just before
 // its start to its exit in nanoseconds on the monotonic clock, its peak
 // resident set in KiB and the processor time it used (user and system) in

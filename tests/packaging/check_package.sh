@@ -1,21 +1,24 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 # Installs the build into a scratch root and checks the desktop integration
 # files and the manual page there, then builds the .deb, checks what it holds
 # and declares, what lintian says of it and that packing again gives the same
 # bytes, and checks the hardening of the program unpacked from it and that
 # it starts.
 #
-#   check_package.sh CMAKE CPACK BUILD_DIR SOURCE_DIR VERSION PROGRAM
+#   check_package.sh CMAKE CPACK BUILD_DIR SOURCE_DIR VERSION PROGRAM ID
 #
 # PROGRAM is the built, unstripped program, for the check that needs its
-# symbols.
+# symbols; ID the reverse-DNS id that names the desktop files.
 set -euo pipefail
 
-if [ $# -ne 6 ]; then
-    echo "usage: $0 CMAKE CPACK BUILD_DIR SOURCE_DIR VERSION PROGRAM" >&2
+if [ $# -ne 7 ]; then
+    echo "usage: $0 CMAKE CPACK BUILD_DIR SOURCE_DIR VERSION PROGRAM ID" >&2
     exit 2
 fi
-cmake=$1 cpack=$2 build=$3 source=$4 version=$5 built_program=$6
+cmake=$1 cpack=$2 build=$3 source=$4 version=$5 built_program=$6 id=$7
 # A setting of the build under test, from its cache.
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 # The one place the homepage is set; read from the cache so the test follows
@@ -48,13 +51,18 @@ pass() { echo "ok: $*"; }
 has_cyrillic() { LC_ALL=C grep -q $'[\xd0\xd1][\x80-\xbf]' <<<"$1"; }
 
 bin=usr/bin/quillmark
-desktop=usr/share/applications/quillmark.desktop
-icon=usr/share/icons/hicolor/256x256/apps/quillmark.png
-metainfo=usr/share/metainfo/quillmark.metainfo.xml
+desktop=usr/share/applications/$id.desktop
+metainfo=usr/share/metainfo/$id.metainfo.xml
+# The hicolor theme's usual sizes, and the drawing they are made from.
+icon_sizes=(16 22 24 32 48 64 128 256)
+icons=()
+for size in "${icon_sizes[@]}"; do icons+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png"); done
+svg_icon=usr/share/icons/hicolor/scalable/apps/$id.svg
 copyright=usr/share/doc/quillmark/copyright
 changelog=usr/share/doc/quillmark/changelog.gz
 manual=usr/share/man/man1/quillmark.1.gz
-expected=$(printf '%s\n' "$bin" "$desktop" "$icon" "$metainfo" "$copyright" "$changelog" "$manual" | LC_ALL=C sort)
+expected=$(printf '%s\n' "$bin" "$desktop" "${icons[@]}" "$svg_icon" "$metainfo" "$copyright" "$changelog" "$manual" |
+    LC_ALL=C sort)
 
 # Regular files under a root, relative, sorted; symlinks count as files too.
 files_under() { (cd "$1" && find . \( -type f -o -type l \) | sed 's|^\./||' | LC_ALL=C sort); }
@@ -77,10 +85,19 @@ else
 fi
 [ -x "$stage/$bin" ] && pass "$bin is executable" || fail "$bin is not executable"
 
-# The icon must be the artwork itself, not a copy that could drift from it.
-cmp -s "$stage/$icon" "$source/ui/resources/quillmark.png" \
-    && pass "installed icon is ui/resources/quillmark.png" \
-    || fail "installed icon differs from ui/resources/quillmark.png"
+# The scalable icon must be the drawing itself, not a copy that could drift
+# from it; each picture must be of its folder's size, with transparency.
+cmp -s "$stage/$svg_icon" "$source/ui/resources/quillmark.svg" \
+    && pass "scalable icon is ui/resources/quillmark.svg" \
+    || fail "scalable icon differs from ui/resources/quillmark.svg"
+for index in "${!icon_sizes[@]}"; do
+    size=${icon_sizes[$index]} picture=$stage/${icons[$index]}
+    [ -f "$picture" ] || continue
+    kind=$(file -b "$picture")
+    [[ $kind == "PNG image data, $size x $size, 8-bit/color RGBA"* ]] \
+        && pass "icon ${size}x$size is a $size by $size RGBA PNG" \
+        || fail "icon ${size}x$size is: $kind"
+done
 cmp -s "$stage/$copyright" "$source/LICENSE" \
     && pass "copyright is the LICENSE text" \
     || fail "$copyright differs from LICENSE"
@@ -120,10 +137,7 @@ if [ -f "$stage/$desktop" ]; then
     [ -n "$exec_program" ] && [ -x "$stage/usr/bin/$exec_program" ] \
         && pass "Exec=$exec_program is the installed program" \
         || fail "Exec '$exec_program' is not an installed program in /usr/bin"
-    icon_name=$(entry Icon)
-    [ "$icon_name" = "$(basename "$icon" .png)" ] \
-        && pass "Icon=$icon_name is the installed icon" \
-        || fail "Icon '$icon_name' does not name $icon"
+    expect_entry Icon "$id"
 
     [ -n "$(entry Name)" ] && pass "English Name is set" || fail "no Name"
     [ -n "$(entry Comment)" ] && pass "English Comment is set" || fail "no Comment"
@@ -135,10 +149,15 @@ fi
 # --- AppStream metainfo ----------------------------------------------------
 
 if [ -f "$stage/$metainfo" ]; then
-    if validation=$(appstreamcli validate --no-net "$stage/$metainfo" 2>&1); then
-        pass "appstreamcli validate --no-net"
+    # Every remark starts a line with its level; errors and warnings fail,
+    # the rest is shown for the log (Debian 12's appstreamcli 0.16 does not
+    # know the <developer> element of AppStream 1.0 and says so).
+    if validation=$(appstreamcli validate --pedantic --no-net "$stage/$metainfo" 2>&1) \
+        && ! grep -Eq '^[EW]: ' <<<"$validation"; then
+        remarks=$(grep -E '^[IP]: ' <<<"$validation" | tr '\n' ' ' || true)
+        pass "appstreamcli validate --pedantic --no-net: no error, no warning${remarks:+ (says: $remarks)}"
     else
-        fail "appstreamcli validate --no-net failed:"; echo "$validation" >&2
+        fail "appstreamcli validate --pedantic --no-net:"; echo "$validation" >&2
     fi
 
     meta=$(cat "$stage/$metainfo")
@@ -152,6 +171,7 @@ if [ -f "$stage/$metainfo" ]; then
     grep -q '<component type="desktop-application">' <<<"$meta" \
         && pass "component type is desktop-application" \
         || fail "component is not of type desktop-application"
+    expect_element id "$id"
     expect_element 'launchable type="desktop-id"' "$(basename "$desktop")"
     expect_element metadata_license CC0-1.0
     expect_element project_license MIT
@@ -171,6 +191,11 @@ if [ -f "$stage/$metainfo" ]; then
     grep -q "<release version=\"$version\"" <<<"$meta" \
         && pass "release entry for $version" \
         || fail "no release entry for version $version"
+    released=$(sed -n 's|.*<release version="\([^"]*\)".*|\1|p' <<<"$meta")
+    described=$(sed -n '/<release /,/<\/release>/p' <<<"$meta" | grep -c '<description>' || true)
+    [ "$described" -eq "$(wc -l <<<"$released")" ] \
+        && pass "every release has a description" \
+        || fail "$described of the releases $(tr '\n' ' ' <<<"$released")have a description"
     has_cyrillic "$(element 'summary xml:lang="ru"')" \
         && pass "Russian summary" || fail "no Russian summary"
     grep -q '<content_rating type="oars-' <<<"$meta" \
@@ -199,6 +224,12 @@ if [ -f "$stage/$changelog" ]; then
     [ "$logged" = "$version" ] \
         && pass "changelog's latest entry is version $version" \
         || fail "changelog's latest entry is '$logged', wanted $version"
+    if [ -n "${released:-}" ]; then
+        every=$(dpkg-parsechangelog -l "$work/changelog" --all -S Version 2>&1) || true
+        [ "$every" = "$released" ] \
+            && pass "changelog and metainfo name the same versions" \
+            || fail "changelog's versions ($(tr '\n' ' ' <<<"$every")) differ from the metainfo's ($(tr '\n' ' ' <<<"$released"))"
+    fi
 fi
 
 # --- Debian package --------------------------------------------------------
@@ -316,7 +347,7 @@ elif git -C "$source" rev-parse --git-dir >/dev/null 2>&1 && [ -n "${commit_time
     if "$cmake" -S "$copy" -B "$copy/build" -G "$(cached CMAKE_GENERATOR)" "${same[@]}" \
         -DQUILLMARK_HOMEPAGE="$homepage" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >"$work/checkout.log" 2>&1 \
         && "$cmake" --build "$copy/build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
-            --target quillmark quillmark_documents >>"$work/checkout.log" 2>&1; then
+            --target quillmark quillmark_documents quillmark_icons >>"$work/checkout.log" 2>&1; then
         apart=$(build=$copy/build && pack "$work/apart" SOURCE_DATE_EPOCH="$commit_time")
         cmp -s "$deb" "$apart" \
             && pass "a checkout built apart packs to the same bytes" \

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Drives the window as a user does: controls are found by object name,
@@ -6,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -78,6 +82,7 @@ struct ShownDialog
     QString text;
     QString continueCaption;
     QString quitCaption;
+    QString spoken; // the text's accessible name, if the dialog set one
 };
 
 // Runs action; a failure dialog that comes meanwhile is read and answered
@@ -92,7 +97,8 @@ ShownDialog answeringDialog(Action action, const QString &answer = QStringLitera
         if (!dialog || !shown.text.isNull())
             return;
         shown = {dialog->text(), dialog->findChild<QPushButton *>(QStringLiteral("continueButton"))->text(),
-                 dialog->findChild<QPushButton *>(QStringLiteral("quitButton"))->text()};
+                 dialog->findChild<QPushButton *>(QStringLiteral("quitButton"))->text(),
+                 dialog->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->accessibleName()};
         QTest::mouseClick(dialog->findChild<QPushButton *>(answer), Qt::LeftButton);
     });
     poll.start(10);

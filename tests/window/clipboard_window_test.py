@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Every way a password leaves the real window, read back as another X client
 reads it, and what is left of it when the program ends.
 

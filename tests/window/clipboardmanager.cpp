@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // A clipboard manager for the clipboard window test, as small as the test
 // needs: it owns CLIPBOARD_MANAGER, and when a program that is about to
 // exit asks it to keep the clipboard (SAVE_TARGETS), it notes which

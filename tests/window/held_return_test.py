@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Holds Return on the focused «Сгенерировать» with the X server's key repeat
 on, at the longest length with letters and symbols: the program is idle
 again within a few seconds of the key's release, as after a held Space,

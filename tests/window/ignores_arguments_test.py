@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Starts the built program once plainly and once with options Qt would act
 on if it were handed the command line (another platform, right-to-left,
 another style, a tiny geometry, a session to restore), plus --help. The

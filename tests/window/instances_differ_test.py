@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Starts two copies of the built program in the same second, each on its own
 Xvfb (own pointer, focus and clipboard, so no click or copy can reach the
 wrong one), makes a 16-character password with letters and symbols in both,

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Uses the built program as a person would, under strace, with every folder
 where a program keeps files (home, XDG folders, TMPDIR, working directory)
 pointed at a fresh empty one. A password generator has nothing to save or

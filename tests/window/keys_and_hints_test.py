@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Works the built program's real window from the keyboard with real X key
 events, reading where the focus is and what is checked from the window's
 accessibility bridge: the first focus is on «Сгенерировать»; Tab or

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Drags the password from the output box onto the length box, enabled for
 «свое число», in the real window: the length box takes no drop, and both
 boxes keep their text. The same drag onto the end of the output box moves

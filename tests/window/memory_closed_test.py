@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Starts the built program on a private Xvfb with its own D-Bus session and
 accessibility bus, and checks from outside that its memory is closed to
 other processes of the same user: they can read neither /proc/PID/mem nor

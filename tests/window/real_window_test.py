@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Uses the built program as a person would: on a private Xvfb, with real X
 pointer and key events, reading the result from the clipboard.
 """

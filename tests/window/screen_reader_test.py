@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Reads the built program's window as a screen reader does, through the
 accessibility bus with pyatspi, and works it by keys alone.
 
@@ -18,6 +21,9 @@ and the copy holds the text the reader reads in the box. A press through
 the button's accessible action, from the output box, is announced again and
 leaves the focus in the box.
 
+Two text calls that Qt's bridge answers itself come back in every text box:
+the extents of a range to 2^31-1 and the ranges inside the box.
+
 Every check runs, and the test fails with all that went wrong.
 """
 
@@ -30,9 +36,9 @@ from windowdriver import Failure, Session, fail, main, say, step, wait_for
 LENGTH_CAPTION = "Количество символов"
 # The controls a reader hears with it, by object name, and their own names:
 # written here, not taken from the layout table whose rows this checks.
-LABELLED_BY_LENGTH = {"textBox1": "Длина пароля", "radioButton1": "4", "radioButton2": "6", "radioButton3": "8",
+LABELLED_BY_LENGTH = {"textBox1": LENGTH_CAPTION, "radioButton1": "4", "radioButton2": "6", "radioButton3": "8",
                       "radioButton4": "10", "radioButton5": "16", "radioButton6": "свое число"}
-STRENGTH = r"Стойкость к подбору: \d+[.,]\d бита · энтропия: \d+[.,]\d бита"
+STRENGTH = r"Стойкость к подбору: \d+[.,]\d бита\. Энтропия: \d+[.,]\d бита\."
 # Extents may differ from where the layout table aims by the rounding of
 # the window's font scale: this many pixels, times the desktop's scale.
 SLACK = 2
@@ -315,6 +321,28 @@ def walk(reader, session, problems):
              lambda: f"the box still reads '{box_text(reader, box)}' after the press")
 
 
+def check_text_calls(reader, window, problems):
+    """Two text calls Qt's bridge answers itself, before any interface of
+    the window's: the extents of a range that runs to 2^31-1 (it once
+    counted to there) and the ranges inside a box (it never replied). Both
+    must come back, the extents within the box's own, in every text box."""
+    atspi = reader.atspi
+    for control in window:
+        if control.getRole() not in (atspi.ROLE_TEXT, atspi.ROLE_SPIN_BUTTON):
+            continue
+        name, text = control.name, control.queryText()
+        x, y, width, height = reader.extents(control)
+        try:
+            left, _, wide, _ = text.getRangeExtents(0, 2**31 - 1, atspi.DESKTOP_COORDS)
+            if wide and not (x <= left and left + wide <= x + width + 1):
+                problems.append(f"«{name}»: the extents of its whole text, {left}, {wide} wide, "
+                                f"lie outside the box, {x}, {width} wide")
+            text.getBoundedRanges(x, y, width, height, atspi.DESKTOP_COORDS, atspi.TEXT_CLIP_NONE,
+                                  atspi.TEXT_CLIP_NONE)
+        except Exception as error:  # pyatspi raises GLib's errors, a time-out among them
+            problems.append(f"«{name}»: a text call did not come back: {error}")
+
+
 def test(program, helper, layout):
     problems = []
     step("start Xvfb, a D-Bus session and the accessibility bus")
@@ -336,6 +364,8 @@ def test(program, helper, layout):
             check_extents(reader, session, window, controls, scaling, scale, problems)
             if scale == 1:
                 walk(reader, session, problems)
+                # Last: on a bridge that counts to 2^31-1 the window stays busy.
+                check_text_calls(reader, window, problems)
             step("close the window and wait for the program to exit with status 0")
             session.close()
     if problems:

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """A double-click on the password in the real window selects all of it, as
 a person takes a single word: the primary selection and a Ctrl+C after it
 give the whole password back, in each character mode, with the click on a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // Three things the window scripts need and the stock X tools of Debian 12 do
 // not do reliably.
 //

@@ -1,0 +1,174 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
+#include "ui/bridgeguard.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace quillmark {
+
+namespace {
+
+// One item of Text.GetBoundedRanges' answer, (iisv) on the bus.
+struct TextRange
+{
+    int start = 0;
+    int end = 0;
+    QString text;
+    QDBusVariant data;
+};
+
+QDBusArgument &operator<<(QDBusArgument &argument, const TextRange &range)
+{
+    argument.beginStructure();
+    argument << range.start << range.end << range.text << range.data;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, TextRange &range)
+{
+    argument.beginStructure();
+    argument >> range.start >> range.end >> range.text >> range.data;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+
+} // namespace quillmark
+
+Q_DECLARE_METATYPE(quillmark::TextRange)
+
+namespace quillmark {
+
+namespace {
+
+// Where Qt's bridge serves every accessible object (Qt 6.4 and 6.8), on
+// the connection it names "a11y".
+constexpr char bridgePath[] = "/org/a11y/atspi/accessible";
+constexpr char bridgeConnection[] = "a11y";
+constexpr unsigned windowCoordinates = 1; // ATSPI_COORD_TYPE_WINDOW
+
+// Stands in the bridge's place on the accessibility bus and hands it every
+// call but two, which it answers itself:
+// - Text.GetRangeExtents: the bridge unites the extents of every offset of
+//   the range as the client gives it, so an end of 2^31-1 makes it count
+//   for ever (Qt 6.4 and 6.8); here the range is held to the text first.
+// - Text.GetBoundedRanges: the bridge never replies, since its answer type
+//   QList<QSpiTextRange> is not registered with QtDBus; here the answer is
+//   no ranges, which a client takes as "ask otherwise".
+class BridgeGuard final : public QDBusVirtualObject
+{
+public:
+    explicit BridgeGuard(QDBusVirtualObject *bridge)
+        : QDBusVirtualObject(bridge)
+        , m_bridge(bridge)
+    {
+    }
+
+    QString introspect(const QString &path) const override { return m_bridge->introspect(path); }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override;
+
+private:
+    QDBusMessage rangeExtents(const QDBusMessage &message, QAccessibleInterface &accessible) const;
+
+    QDBusVirtualObject *m_bridge;
+};
+
+bool BridgeGuard::handleMessage(const QDBusMessage &message, const QDBusConnection &connection)
+{
+    if (message.interface() == u"org.a11y.atspi.Text") {
+        // The bridge's own numbering: the path ends in the interface's id.
+        QAccessibleInterface *accessible =
+            QAccessible::accessibleInterface(QAccessible::Id(message.path().section(u'/', -1).toUInt()));
+        if (accessible && accessible->textInterface() && message.member() == u"GetRangeExtents"
+            && message.signature() == u"iiu") {
+            connection.send(rangeExtents(message, *accessible));
+            return true;
+        }
+        if (accessible && message.member() == u"GetBoundedRanges") {
+            connection.send(message.createReply(QVariant::fromValue(QList<TextRange>())));
+            return true;
+        }
+    }
+    return m_bridge->handleMessage(message, connection);
+}
+
+// As the bridge answers, over the range held to the text: the union of the
+// characters' extents from start to end, both included.
+QDBusMessage BridgeGuard::rangeExtents(const QDBusMessage &message, QAccessibleInterface &accessible) const
+{
+    QAccessibleTextInterface &text = *accessible.textInterface();
+    const QList<QVariant> arguments = message.arguments();
+    const int count = text.characterCount();
+    const int start = std::clamp(arguments.at(0).toInt(), 0, count);
+    const int asked = arguments.at(1).toInt();
+    const int end = std::clamp(asked == -1 ? count : asked, 0, count);
+    QRect extents;
+    if (start < end) {
+        for (int offset = start; offset <= end; ++offset)
+            extents |= text.characterRect(offset);
+    }
+    if (arguments.at(2).toUInt() == windowCoordinates) {
+        auto *widget = qobject_cast<QWidget *>(accessible.object());
+        if (QAccessibleInterface *window = widget ? QAccessible::queryAccessibleInterface(widget->window()) : nullptr)
+            extents.translate(-window->rect().topLeft());
+    }
+    return message.createReply(QList<QVariant>{extents.x(), extents.y(), extents.width(), extents.height()});
+}
+
+// Once the bridge has registered; again after it has registered anew.
+void takeBridgesPlace()
+{
+    QDBusConnection bus(QString::fromLatin1(bridgeConnection));
+    const QString path = QString::fromLatin1(bridgePath);
+    auto *bridge = qobject_cast<QDBusVirtualObject *>(bus.isConnected() ? bus.objectRegisteredAt(path) : nullptr);
+    if (!bridge || dynamic_cast<BridgeGuard *>(bridge))
+        return;
+    bus.unregisterObject(path, QDBusConnection::UnregisterTree);
+    if (!bus.registerVirtualObject(path, new BridgeGuard(bridge), QDBusConnection::SubPath))
+        bus.registerVirtualObject(path, bridge, QDBusConnection::SubPath);
+}
+
+// The bridge registers right after it reports itself active.
+void whenActive(bool active)
+{
+    if (active)
+        QTimer::singleShot(0, QCoreApplication::instance(), &takeBridgesPlace);
+}
+
+class ActivationWatch final : public QAccessible::ActivationObserver
+{
+public:
+    void accessibilityActiveChanged(bool active) override { whenActive(active); }
+};
+
+} // namespace
+
+void guardBridgeCalls()
+{
+    [[maybe_unused]] static const bool installed = [] {
+        qDBusRegisterMetaType<TextRange>();
+        qDBusRegisterMetaType<QList<TextRange>>();
+        static ActivationWatch watch;
+        QAccessible::installActivationObserver(&watch);
+        whenActive(QAccessible::isActive());
+        return true;
+    }();
+}
+
+} // namespace quillmark
