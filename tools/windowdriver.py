@@ -59,6 +59,8 @@ SPOTS = {
 DESKTOP_VARIABLES = ("DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS",
                      "AT_SPI_BUS_ADDRESS")
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+# In the environment of each run of the program, and so of what it starts.
+RUN_MARK = "QUILLMARK_TEST_RUN"
 ACCESSIBLE_ROOT = "/org/a11y/atspi/accessible/root"
 
 _script = {"name": "window", "step": "start"}
@@ -298,7 +300,9 @@ class Session:
         such as strace."""
         need(*prefix[:1])
         self.application = None
-        environment = {**self.env, "QT_QPA_PLATFORM": "xcb", **(env or {})}
+        # The mark goes down to whatever the run starts (see _strays); the
+        # program reads no such variable.
+        environment = {**self.env, "QT_QPA_PLATFORM": "xcb", **(env or {}), RUN_MARK: str(self.dir)}
         with open(self.dir / "program.log", "ab") as log:
             # Its own process group, so the cleanup reaches a prefix's child too.
             # setpriv runs the program in its own process, strace in a child.
@@ -410,18 +414,16 @@ class Session:
         self.launcher = self.pid = self.window = None
 
     def _strays(self):
-        """The processes with the session's environment outside the driver's
-        own process group and the services', the program's prefix aside:
-        what a run of the program started and left. (pid, name) of each."""
-        # The session's runtime folder is in no other environment.
-        marker = f"\0XDG_RUNTIME_DIR={self.runtime}\0".encode()
-        groups = {os.getpgrp(), *(service.pid for service in self.services.values())}
+        """The processes that carry the mark of this session's runs, the
+        program's prefix aside: what a run of the program started and left,
+        in any process group or session. (pid, name) of each."""
+        marker = f"\0{RUN_MARK}={self.dir}\0".encode()
         found = []
         for entry in Path("/proc").iterdir():
-            if not entry.name.isdigit() or int(entry.name) in (os.getpid(), self.launcher and self.launcher.pid):
+            if not entry.name.isdigit() or self.launcher and int(entry.name) == self.launcher.pid:
                 continue
             try:
-                if marker in (b"\0" + (entry / "environ").read_bytes()) and os.getpgid(int(entry.name)) not in groups:
+                if marker in b"\0" + (entry / "environ").read_bytes():
                     found.append((int(entry.name), (entry / "comm").read_text().strip()))
             except OSError:
                 pass  # ended meanwhile, or not ours to read
