@@ -1,12 +1,11 @@
 #include "ui/outputbox.h"
 
 #include "gen/securememory.h"
-#include "ui/secretmimedata.h"
+#include "ui/clipboard.h"
 #include "ui/whitespaceruns.h"
 #include "ui/whitespacewrap.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QInputMethodEvent>
@@ -18,11 +17,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTimer>
 
 #include <algorithm>
 #include <memory>
-#include <new>
 
 namespace quillmark {
 
@@ -105,19 +102,6 @@ constexpr RunKey runKeys[] = {
     {QKeySequence::DeleteStartOfWord, false, QTextCursor::KeepAnchor, true},
 };
 
-// Whether a selection holds data that this process gave it. The platform
-// says so where it has other programs to share with; the offscreen one never
-// does, but holds nothing else, and what it holds from QClipboard::setText()
-// is a plain QMimeData. Another program's data come as the platform's own
-// QMimeData subclass and are not read here.
-bool givenByThisProcess(const QClipboard &clipboard, QClipboard::Mode mode, const QMimeData &data)
-{
-    const bool owns = mode == QClipboard::Clipboard ? clipboard.ownsClipboard()
-        : mode == QClipboard::Selection             ? clipboard.ownsSelection()
-                                                    : clipboard.ownsFindBuffer();
-    return owns || data.metaObject() == &QMimeData::staticMetaObject;
-}
-
 } // namespace
 
 OutputBox::OutputBox(QWidget *parent)
@@ -129,14 +113,11 @@ OutputBox::OutputBox(QWidget *parent)
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &OutputBox::markCopiesOfTheText);
-    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int) { noteRemoval(removed); });
+    m_clipboard = std::make_unique<Clipboard>(*document());
 }
 
-OutputBox::~OutputBox()
-{
-    SecretMimeData::withdrawFromClipboard();
-}
+// The clipboard's duties end before the document goes.
+OutputBox::~OutputBox() = default;
 
 void OutputBox::showPassword(QStringView password)
 {
@@ -145,45 +126,14 @@ void OutputBox::showPassword(QStringView password)
     wipeUnlessShared(text);
 }
 
-std::unique_ptr<QMimeData> OutputBox::secretCopyOfSelection() const
-{
-    // selectedText() marks line breaks with Unicode separators and keeps
-    // no-break spaces; the copy has them as the box's plain text does.
-    QString text = textCursor().selectedText();
-    for (QChar &character : text) {
-        if (character == QChar::ParagraphSeparator || character == QChar::LineSeparator)
-            character = u'\n';
-        else if (character == QChar::Nbsp)
-            character = u' ';
-    }
-    try {
-        return std::make_unique<SecretMimeData>(std::move(text));
-    } catch (const std::bad_alloc &) {
-        wipeUnlessShared(text);
-        throw;
-    }
-}
-
 QMimeData *OutputBox::createMimeDataFromSelection() const
 {
-    // The caller (the clipboard or the drag) takes ownership.
-    try {
-        return secretCopyOfSelection().release();
-    } catch (const std::bad_alloc &) {
-        return new QMimeData;
-    }
+    return Clipboard::copyOf(textCursor());
 }
 
 void OutputBox::cutSelection()
 {
-    if (isReadOnly() || !textCursor().hasSelection())
-        return;
-    QMimeData *copy = createMimeDataFromSelection();
-    // Only the secret form holds the text: anything else is the empty offer
-    // of a copy that ran out of memory.
-    const bool copied = qobject_cast<SecretMimeData *>(copy) != nullptr;
-    QGuiApplication::clipboard()->setMimeData(copy);
-    if (copied)
+    if (!isReadOnly() && textCursor().hasSelection() && Clipboard::copy(textCursor()))
         textCursor().removeSelectedText();
 }
 
@@ -196,50 +146,6 @@ void OutputBox::contextMenuEvent(QContextMenuEvent *event)
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
-}
-
-void OutputBox::markCopiesOfTheText(QClipboard::Mode mode)
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    const QMimeData *data = clipboard->mimeData(mode);
-    if (!data || qobject_cast<const SecretMimeData *>(data) || !givenByThisProcess(*clipboard, mode, *data)
-        || !data->hasText())
-        return;
-    // Shares the clipboard's copy: no new one is made.
-    QString text = data->text();
-    try {
-        if (holdsText(text))
-            clipboard->setMimeData(std::make_unique<SecretMimeData>(std::move(text)).release(), mode);
-    } catch (const std::bad_alloc &) {
-        // Unable to tell, it offers nothing rather than perhaps a password
-        // unmarked.
-        clipboard->clear(mode);
-    }
-}
-
-bool OutputBox::holdsText(const QString &text) const
-{
-    if (text.isEmpty())
-        return false;
-    // Text that another focused control of the window shows is that
-    // control's: the length box's copies keep Qt's plain form.
-    const QWidget *focus = QApplication::focusWidget();
-    if (focus && focus != this && focus->inputMethodQuery(Qt::ImSurroundingText).toString().contains(text))
-        return false;
-    if (text.size() == m_justRemoved)
-        return true;
-    QString shown = toPlainText();
-    const bool holds = shown.contains(text);
-    wipeUnlessShared(shown);
-    return holds;
-}
-
-void OutputBox::noteRemoval(int removed)
-{
-    if (removed <= 0)
-        return;
-    m_justRemoved = removed;
-    QTimer::singleShot(0, this, [this] { m_justRemoved = 0; });
 }
 
 // Selection by runs.
@@ -297,9 +203,8 @@ void OutputBox::extendDoubleClickedRun(QPointF point)
 
 void OutputBox::offerSelectionAsPrimary() const
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (clipboard->supportsSelection() && textCursor().hasSelection())
-        clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+    if (textCursor().hasSelection())
+        Clipboard::copy(textCursor(), QClipboard::Selection);
 }
 
 // Qt's text control handles each click first, so that its own double- and

@@ -1,0 +1,183 @@
+#include "ui/clipboard.h"
+
+#include "gen/securememory.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <memory>
+#include <new>
+
+namespace quillmark {
+
+namespace {
+
+const QString plainText = QStringLiteral("text/plain");
+const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
+
+// A password on its way out (clipboard, primary selection, drag): plain text
+// only, as a rich form would read "*" or "_" as markup; marked
+// x-kde-passwordManagerHint: secret, so that clipboard managers that honour
+// the mark keep it out of their history; wiped when the clipboard or the
+// drag lets go of it.
+class SecretMimeData : public QMimeData
+{
+    Q_OBJECT
+
+public:
+    explicit SecretMimeData(QString text)
+        : m_text(std::move(text))
+    {
+    }
+    ~SecretMimeData() override { wipeUnlessShared(m_text); }
+
+    QStringList formats() const override { return {plainText, passwordManagerHint}; }
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType) const override
+    {
+        if (mimeType == plainText)
+            return m_text;
+        if (mimeType == passwordManagerHint)
+            return QByteArrayLiteral("secret");
+        return {};
+    }
+
+private:
+    QString m_text;
+};
+
+std::unique_ptr<QMimeData> secretCopyOf(const QTextCursor &selection)
+{
+    // selectedText() marks line breaks with Unicode separators and keeps
+    // no-break spaces; the copy has them as the document's plain text does.
+    QString text = selection.selectedText();
+    for (QChar &character : text) {
+        if (character == QChar::ParagraphSeparator || character == QChar::LineSeparator)
+            character = u'\n';
+        else if (character == QChar::Nbsp)
+            character = u' ';
+    }
+    try {
+        return std::make_unique<SecretMimeData>(std::move(text));
+    } catch (const std::bad_alloc &) {
+        wipeUnlessShared(text);
+        throw;
+    }
+}
+
+// Whether a selection holds data that this process gave it. The platform
+// says so where it has other programs to share with; the offscreen one never
+// does, but holds nothing else, and what it holds from QClipboard::setText()
+// is a plain QMimeData. Another program's data come as the platform's own
+// QMimeData subclass and are not read here.
+bool givenByThisProcess(const QClipboard &clipboard, QClipboard::Mode mode, const QMimeData &data)
+{
+    const bool owns = mode == QClipboard::Clipboard ? clipboard.ownsClipboard()
+        : mode == QClipboard::Selection             ? clipboard.ownsSelection()
+                                                    : clipboard.ownsFindBuffer();
+    return owns || data.metaObject() == &QMimeData::staticMetaObject;
+}
+
+} // namespace
+
+Clipboard::Clipboard(const QTextDocument &guarded, QObject *parent)
+    : QObject(parent)
+    , m_guarded(guarded)
+{
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &Clipboard::markCopiesOfTheText);
+    connect(&guarded, &QTextDocument::contentsChange, this, [this](int, int removed, int) { noteRemoval(removed); });
+}
+
+Clipboard::~Clipboard()
+{
+    withdraw();
+}
+
+QMimeData *Clipboard::copyOf(const QTextCursor &selection)
+{
+    // The caller (the clipboard or the drag) takes ownership.
+    try {
+        return secretCopyOf(selection).release();
+    } catch (const std::bad_alloc &) {
+        return new QMimeData;
+    }
+}
+
+bool Clipboard::copy(const QTextCursor &selection, QClipboard::Mode mode)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (mode == QClipboard::Selection && !clipboard->supportsSelection())
+        return false;
+    QMimeData *copy = copyOf(selection);
+    // Only the secret form holds the text: anything else is the empty offer
+    // of a copy that ran out of memory.
+    const bool copied = qobject_cast<SecretMimeData *>(copy) != nullptr;
+    clipboard->setMimeData(copy, mode);
+    return copied;
+}
+
+void Clipboard::markCopiesOfTheText(QClipboard::Mode mode)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *data = clipboard->mimeData(mode);
+    if (!data || qobject_cast<const SecretMimeData *>(data) || !givenByThisProcess(*clipboard, mode, *data)
+        || !data->hasText())
+        return;
+    // Shares the clipboard's copy: no new one is made.
+    QString text = data->text();
+    try {
+        if (holdsText(text))
+            clipboard->setMimeData(std::make_unique<SecretMimeData>(std::move(text)).release(), mode);
+    } catch (const std::bad_alloc &) {
+        // Unable to tell, it offers nothing rather than perhaps a password
+        // unmarked.
+        clipboard->clear(mode);
+    }
+}
+
+bool Clipboard::holdsText(const QString &text) const
+{
+    if (text.isEmpty())
+        return false;
+    // Text that another focused control of the window shows is that
+    // control's: the length box's copies keep Qt's plain form.
+    const QWidget *focus = QApplication::focusWidget();
+    const auto *focusedText = qobject_cast<const QPlainTextEdit *>(focus);
+    if (focus && !(focusedText && focusedText->document() == &m_guarded)
+        && focus->inputMethodQuery(Qt::ImSurroundingText).toString().contains(text))
+        return false;
+    if (text.size() == m_justRemoved)
+        return true;
+    QString shown = m_guarded.toPlainText();
+    const bool holds = shown.contains(text);
+    wipeUnlessShared(shown);
+    return holds;
+}
+
+void Clipboard::noteRemoval(int removed)
+{
+    if (removed <= 0)
+        return;
+    m_justRemoved = removed;
+    QTimer::singleShot(0, this, [this] { m_justRemoved = 0; });
+}
+
+void Clipboard::withdraw()
+{
+    // While this program owns a selection, the clipboard hands back the very
+    // object it was given; another program's text comes as Qt's own proxy.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+        if (qobject_cast<const SecretMimeData *>(clipboard->mimeData(mode)))
+            clipboard->clear(mode);
+    }
+}
+
+} // namespace quillmark
+
+#include "clipboard.moc"
