@@ -6,7 +6,8 @@
 # session with the accessibility bus and pyatspi to read it, clang for the
 # fuzzer, the packaging checks (lintian, hardening-check from devscripts,
 # man and groff for the manual page), clang-format for the formatting check,
-# Qt's Wayland plugin for the start-up test on a Wayland display.
+# Qt's Wayland plugin for the start-up test on a Wayland display, Weston
+# and wl-clipboard for the Weston clipboard test.
 #
 # Usage: tools/setup.sh [--tests]
 set -eu
@@ -17,7 +18,7 @@ packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n li
 test_packages="xvfb xauth xdotool xclip x11-utils x11-xserver-utils libxcb1-dev strace python3
                dbus-daemon dbus-session-bus-common at-spi2-core libglib2.0-bin python3-pyatspi
                dpkg-dev file desktop-file-utils appstream lintian devscripts man-db groff-base
-               clang libclang-rt-dev llvm clang-format qt6-wayland"
+               clang libclang-rt-dev llvm clang-format qt6-wayland weston wl-clipboard"
 
 case ${1:-} in
 '') ;;

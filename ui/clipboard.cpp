@@ -169,11 +169,21 @@ void Clipboard::noteRemoval(int removed)
 
 void Clipboard::withdraw()
 {
+    // Weston keeps a copy of every text selection and, when a client clears
+    // the selection or ends, offers its copy again: a cleared password
+    // would outlive the program there. An empty text replaces its copy, and
+    // compositors that keep nothing (sway) drop the empty text when the
+    // program ends. On X11 a clipboard manager would keep an empty text.
+    const bool replace = QGuiApplication::platformName().startsWith(u"wayland");
     // While this program owns a selection, the clipboard hands back the very
     // object it was given; another program's text comes as Qt's own proxy.
     QClipboard *clipboard = QGuiApplication::clipboard();
     for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
-        if (qobject_cast<const SecretMimeData *>(clipboard->mimeData(mode)))
+        if (!qobject_cast<const SecretMimeData *>(clipboard->mimeData(mode)))
+            continue;
+        if (replace)
+            clipboard->setText(QString(), mode);
+        else
             clipboard->clear(mode);
     }
 }
