@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -144,19 +145,37 @@ bool Clipboard::holdsText(const QString &text) const
 {
     if (text.isEmpty())
         return false;
-    // Text that another focused control of the window shows is that
-    // control's: the length box's copies keep Qt's plain form.
-    const QWidget *focus = QApplication::focusWidget();
-    const auto *focusedText = qobject_cast<const QPlainTextEdit *>(focus);
-    if (focus && !(focusedText && focusedText->document() == &m_guarded)
-        && focus->inputMethodQuery(Qt::ImSurroundingText).toString().contains(text))
-        return false;
-    if (text.size() == m_justRemoved)
+    if (text.constData() == m_justRead)
         return true;
-    QString shown = m_guarded.toPlainText();
-    const bool holds = shown.contains(text);
-    wipeUnlessShared(shown);
-    return holds;
+    if (text.size() != m_justRemoved) {
+        QString shown = m_guarded.toPlainText();
+        const bool holds = shown.contains(text);
+        wipeUnlessShared(shown);
+        if (!holds)
+            return false;
+    }
+    return !shownElsewhere(text);
+}
+
+// Text that another control shows too, and that was not read out of the
+// guarded document, is that control's: the length box's copies keep Qt's
+// plain form, by its keys, its menu or a screen reader's copy, wherever
+// the focus is.
+bool Clipboard::shownElsewhere(const QString &text) const
+{
+    const QList<QWidget *> widgets = QApplication::allWidgets();
+    return std::ranges::any_of(widgets, [this, &text](const QWidget *widget) {
+        const auto *editor = qobject_cast<const QPlainTextEdit *>(widget);
+        if (editor && editor->document() == &m_guarded)
+            return false;
+        return widget->inputMethodQuery(Qt::ImSurroundingText).toString().contains(text);
+    });
+}
+
+void Clipboard::noteTextRead(const QString &text)
+{
+    m_justRead = text.constData();
+    QTimer::singleShot(0, this, [this] { m_justRead = nullptr; });
 }
 
 void Clipboard::noteRemoval(int removed)

@@ -32,11 +32,18 @@ public:
     // the platform has no such selection).
     static bool copy(const QTextCursor &selection, QClipboard::Mode mode = QClipboard::Clipboard);
 
+    // text has just been read out of the guarded document past the box's
+    // own copy, as the accessibility bridge reads what it copies or cuts:
+    // a plain copy of that very string, put on the clipboard before the
+    // event loop runs again, is the document's.
+    void noteTextRead(const QString &text);
+
 private:
     // A copy of the guarded text that some other path made, plain, is
     // offered again marked secret (and so also taken back at the end).
     void markCopiesOfTheText(QClipboard::Mode mode);
     bool holdsText(const QString &text) const;
+    bool shownElsewhere(const QString &text) const;
     void noteRemoval(int removed);
     // Empties the clipboard and the primary selection where they still hold
     // a secret copy, so that nothing is handed to a clipboard manager when
@@ -48,6 +55,9 @@ private:
     // runs: a cut that takes the text out before it copies it (as the
     // accessibility bridge's does) copies as many as the document just lost.
     int m_justRemoved = 0;
+    // Where the text noteTextRead() was told of is, until the event loop
+    // next runs: compared, never read.
+    const QChar *m_justRead = nullptr;
 };
 
 } // namespace quillmark

@@ -1,6 +1,7 @@
 #include "ui/outputbox.h"
 
 #include "gen/securememory.h"
+#include "ui/accessibletextreads.h"
 #include "ui/clipboard.h"
 #include "ui/whitespaceruns.h"
 #include "ui/whitespacewrap.h"
@@ -107,6 +108,11 @@ constexpr RunKey runKeys[] = {
 OutputBox::OutputBox(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    // First: setting the box up already asks for its accessible interface.
+    reportAccessibleTextReads(this, [this](const QString &text) {
+        if (m_clipboard)
+            m_clipboard->noteTextRead(text);
+    });
     wrapAsTheEditControlDoes(this);
     readLeftToRight(this);
     drawEveryCharacterOnItsOwn(this);
@@ -116,8 +122,11 @@ OutputBox::OutputBox(QWidget *parent)
     m_clipboard = std::make_unique<Clipboard>(*document());
 }
 
-// The clipboard's duties end before the document goes.
-OutputBox::~OutputBox() = default;
+// The clipboard's duties end first, while the document is there.
+OutputBox::~OutputBox()
+{
+    m_clipboard.reset();
+}
 
 void OutputBox::showPassword(QStringView password)
 {
