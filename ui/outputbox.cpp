@@ -120,6 +120,7 @@ OutputBox::OutputBox(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_clipboard = std::make_unique<Clipboard>(*document());
+    m_clock.start();
 }
 
 // The clipboard's duties end first, while the document is there.
@@ -289,8 +290,35 @@ void OutputBox::insertFromMimeData(const QMimeData *source)
     QPlainTextEdit::insertFromMimeData(&fitted);
 }
 
+// A held key repeats 25 or more times a second, and at a million characters
+// each edit lays the whole paragraph out again, for tens of milliseconds:
+// the repeats would queue up and be worked off for seconds after the key is
+// let go, deleting characters the person never saw go while holding it. So
+// a repeat that waited for the box, because an earlier one was still being
+// worked on, is dropped: the box removes as fast as it can show, and is
+// done as soon as the key is let go. An idle box takes every repeat.
+bool OutputBox::lateRepeat(const QKeyEvent &event)
+{
+    // A few milliseconds' delivery is any box's; more is a queue.
+    constexpr qint64 tolerance = 20;
+    const qint64 delivery = m_clock.elapsed() - qint64(event.timestamp());
+    // An event with no time was made in the program, not by a held key.
+    if (event.timestamp() == 0)
+        return false;
+    if (!event.isAutoRepeat()) {
+        m_promptDelivery = delivery;
+        return false;
+    }
+    m_promptDelivery = std::min(m_promptDelivery, delivery);
+    return delivery - m_promptDelivery > tolerance;
+}
+
 void OutputBox::keyPressEvent(QKeyEvent *event)
 {
+    if (lateRepeat(*event)) {
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Cut)) {
         cutSelection();
         event->accept();

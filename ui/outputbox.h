@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include <limits>
 #include <memory>
 
 class QContextMenuEvent;
@@ -66,6 +68,10 @@ private:
     void select(int anchor, int position);
     void offerSelectionAsPrimary() const;
 
+    // Whether a key's repeat waited for the box longer than a box with
+    // nothing to do makes it wait (see keyPressEvent).
+    bool lateRepeat(const QKeyEvent &event);
+
     // How many characters fit in place of replaced ones of the box's text,
     // and the part of text that fits there.
     qsizetype roomForInput(qsizetype replaced) const;
@@ -78,6 +84,11 @@ private:
     // Every copy of the box's text goes out marked secret; what the
     // clipboard still holds of it goes with the box.
     std::unique_ptr<Clipboard> m_clipboard;
+    // Key events carry the time the window system made them; this clock,
+    // less that time, is how long an event took to reach the box, plus a
+    // constant: the least of it since the key went down is the constant.
+    QElapsedTimer m_clock;
+    qint64 m_promptDelivery = std::numeric_limits<qint64>::max();
 };
 
 } // namespace quillmark
