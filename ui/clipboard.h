@@ -32,10 +32,10 @@ public:
     // the platform has no such selection).
     static bool copy(const QTextCursor &selection, QClipboard::Mode mode = QClipboard::Clipboard);
 
-    // text has just been read out of the guarded document past the box's
-    // own copy, as the accessibility bridge reads what it copies or cuts:
-    // a plain copy of that very string, put on the clipboard before the
-    // event loop runs again, is the document's.
+    // text has just been read out of the guarded document by another way
+    // than copyOf(), as the accessibility bridge reads what it copies or
+    // cuts: a plain copy of that very string, put on the clipboard before
+    // the event loop runs again, is the document's, whatever else shows it.
     void noteTextRead(const QString &text);
 
 private:

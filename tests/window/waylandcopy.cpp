@@ -1,17 +1,17 @@
-// The window on a Wayland compositor, for the Weston clipboard test: there
-// is no xdotool for Wayland, so the presses and the copy are made inside
-// the process, on the real window and the compositor's real clipboard.
+// The window on a Wayland compositor, for the Weston clipboard test: the
+// real window, run in a helper, since the test needs to know the password
+// the window shows without a copy of its own.
 //
 //   quillmark_waylandcopy
 //
-// shows the window, waits for the keyboard's focus (a Wayland client may
-// set the clipboard only then), presses «Сгенерировать» with letters and
-// symbols at 16 characters, copies the password with Ctrl+A and Ctrl+C and
-// prints, flushed:
-//   copied PASSWORD
-// then waits for a line on its standard input, closes the window (which
-// takes back what the clipboard holds of it), lets the compositor hear of
-// it, prints "closed" and ends with status 0.
+// shows the window, waits for the keyboard's focus, presses «Сгенерировать»
+// with letters and symbols at 16 characters, puts the focus in the output
+// box and prints, flushed:
+//   shown PASSWORD
+// The test then copies with the compositor's keys. At a line (or the end)
+// of its standard input the helper closes the window, which takes back what
+// the clipboard holds of it, lets the compositor hear of it, prints
+// "closed" and ends with status 0.
 
 #include "tests/support/formdriver.h"
 #include "ui/myform.h"

@@ -65,8 +65,12 @@ def test(program, helper, layout):
             step("close the window: the program ends with status 0")
             window.stdin.write("close\n")
             window.stdin.flush()
-            if window.stdout.readline().strip() != "closed" or window.wait(10) != 0:
-                fail("the program did not close its window and end")
+            try:
+                ended = window.stdout.readline().strip() == "closed" and window.wait(10) == 0
+            except subprocess.TimeoutExpired:
+                ended = False
+            if not ended:
+                fail("the program did not close its window and end with status 0")
         finally:
             if window.poll() is None:
                 window.kill()
