@@ -3,6 +3,7 @@
 #include "gen/securememory.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -92,6 +93,10 @@ Clipboard::Clipboard(const QTextDocument &guarded, QObject *parent)
 {
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &Clipboard::markCopiesOfTheText);
     connect(&guarded, &QTextDocument::contentsChange, this, [this](int, int removed, int) { noteRemoval(removed); });
+    // At the end of the event loop, while the window still stands and the
+    // compositor can still be answered; the destructor's is for a window
+    // that goes without the program ending.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &Clipboard::withdraw);
 }
 
 Clipboard::~Clipboard()
@@ -193,17 +198,28 @@ void Clipboard::withdraw()
     // would outlive the program there. An empty text replaces its copy, and
     // compositors that keep nothing (sway) drop the empty text when the
     // program ends. On X11 a clipboard manager would keep an empty text.
-    const bool replace = QGuiApplication::platformName().startsWith(u"wayland");
+    const bool wayland = QGuiApplication::platformName().startsWith(u"wayland");
+    bool replaced = false;
     // While this program owns a selection, the clipboard hands back the very
     // object it was given; another program's text comes as Qt's own proxy.
     QClipboard *clipboard = QGuiApplication::clipboard();
     for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
         if (!qobject_cast<const SecretMimeData *>(clipboard->mimeData(mode)))
             continue;
-        if (replace)
+        if (wayland)
             clipboard->setText(QString(), mode);
         else
             clipboard->clear(mode);
+        replaced = wayland;
+    }
+    // Qt's Wayland plugin sends its requests when the event loop is about to
+    // wait: a program that ended at once never sent the empty text, and
+    // Weston put the password back (17 exits of 20). A short wait sends it and
+    // answers the compositor's request for its copy.
+    if (replaced) {
+        QEventLoop sending;
+        QTimer::singleShot(50, &sending, &QEventLoop::quit);
+        sending.exec();
     }
 }
 

@@ -46,8 +46,9 @@ private:
     bool shownElsewhere(const QString &text) const;
     void noteRemoval(int removed);
     // Empties the clipboard and the primary selection where they still hold
-    // a secret copy, so that nothing is handed to a clipboard manager when
-    // the program ends; text from anywhere else is left alone.
+    // a secret copy (on Wayland: replaces it by empty text), so that nothing
+    // is handed to a clipboard manager or kept by the compositor when the
+    // program ends; text from anywhere else is left alone.
     static void withdraw();
 
     const QTextDocument &m_guarded;

@@ -6,8 +6,8 @@ give, then or a while later. Weston keeps a copy of every text selection
 and offers it again when a client clears the selection or ends, so the
 program has to replace the password, not just withdraw it.
 
-The program's window runs in quillmark_waylandcopy, which presses and waits
-for the keys; the keys come from xdotool through Weston's seat, as a person's
+The program runs in quillmark_waylandcopy, which presses and waits for the
+keys and then ends as the program does when its window is closed; the keys come from xdotool through Weston's seat, as a person's
 would, and wl-paste reads the clipboard as any other client of Weston.
 """
 
@@ -66,7 +66,7 @@ def test(program, helper, layout):
             window.stdin.write("close\n")
             window.stdin.flush()
             try:
-                ended = window.stdout.readline().strip() == "closed" and window.wait(10) == 0
+                ended = window.wait(10) == 0
             except subprocess.TimeoutExpired:
                 ended = False
             if not ended:
