@@ -6,19 +6,23 @@
 #include <QEventLoop>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace quillmark {
 
 namespace {
 
 const QString plainText = QStringLiteral("text/plain");
+const QString plainTextUtf8 = QStringLiteral("text/plain;charset=utf-8");
 const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
 
 // A password on its way out (clipboard, primary selection, drag): plain text
@@ -51,6 +55,27 @@ protected:
 
 private:
     QString m_text;
+};
+
+// The empty text that takes a password's place on Wayland at the end. It
+// says when another program, the compositor, has asked for it: by then the
+// compositor has read the request that put it there.
+class EmptyText : public QMimeData
+{
+public:
+    QStringList formats() const override { return {plainText, plainTextUtf8}; }
+    void onAsked(std::function<void()> asked) { m_asked = std::move(asked); }
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType) const override
+    {
+        if (m_asked)
+            m_asked();
+        return mimeType == plainText || mimeType == plainTextUtf8 ? QByteArray() : QVariant();
+    }
+
+private:
+    std::function<void()> m_asked;
 };
 
 std::unique_ptr<QMimeData> secretCopyOf(const QTextCursor &selection)
@@ -199,27 +224,36 @@ void Clipboard::withdraw()
     // compositors that keep nothing (sway) drop the empty text when the
     // program ends. On X11 a clipboard manager would keep an empty text.
     const bool wayland = QGuiApplication::platformName().startsWith(u"wayland");
-    bool replaced = false;
+    QEventLoop answered;
+    std::vector<QPointer<EmptyText>> replacements;
     // While this program owns a selection, the clipboard hands back the very
     // object it was given; another program's text comes as Qt's own proxy.
     QClipboard *clipboard = QGuiApplication::clipboard();
     for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
         if (!qobject_cast<const SecretMimeData *>(clipboard->mimeData(mode)))
             continue;
-        if (wayland)
-            clipboard->setText(QString(), mode);
-        else
+        if (!wayland) {
             clipboard->clear(mode);
-        replaced = wayland;
+            continue;
+        }
+        auto *empty = new EmptyText;
+        clipboard->setMimeData(empty, mode);
+        empty->onAsked([&answered] { answered.quit(); });
+        replacements.emplace_back(empty);
     }
-    // Qt's Wayland plugin sends its requests when the event loop is about to
-    // wait: a program that ended at once never sent the empty text, and
-    // Weston put the password back (17 exits of 20). A short wait sends it and
-    // answers the compositor's request for its copy.
-    if (replaced) {
-        QEventLoop sending;
-        QTimer::singleShot(50, &sending, &QEventLoop::quit);
-        sending.exec();
+    // A Wayland compositor reads nothing more of a client that has gone, and
+    // Qt sends its requests only once the event loop runs: a program that
+    // ended at once left Weston the password in 17 exits of 20. Weston asks
+    // for the empty text as soon as it has it; a compositor that keeps
+    // nothing never asks, and the wait ends after a quarter of a second.
+    if (replacements.empty())
+        return;
+    QTimer::singleShot(250, &answered, &QEventLoop::quit);
+    answered.exec();
+    // The clipboard may still be asked for them after the wait.
+    for (const QPointer<EmptyText> &empty : replacements) {
+        if (empty)
+            empty->onAsked({});
     }
 }
 

@@ -62,7 +62,12 @@ def test(program, helper, layout):
                 fail(f"the copy is not marked secret: its types are {types}")
             say(f"  the clipboard's types: {' '.join(types)}")
 
-            step("close the window: the program ends with status 0")
+            # Weston refuses a selection set with an input serial no newer
+            # than the one the copy was made with; a person's click on the
+            # window's close button brings a newer one, as this key does.
+            step("press Shift, close the window: the program ends with status 0")
+            session.key("shift")
+            time.sleep(0.2)
             window.stdin.write("close\n")
             window.stdin.flush()
             try:
