@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """A held editing key in the output box at the longest password, measured
 from outside: the real program on a private Xvfb with the X server's key
 repeat on, a press at LENGTH characters (letters and symbols), the cursor

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 #include "ui/accessibletextreads.h"
 
 #include <QAccessible>

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """Holds BackSpace at the end and Delete at the start of a million-character
 password in the output box, with the X server's key repeat on: each edit
 lays the whole paragraph out again and takes longer than the repeats come,

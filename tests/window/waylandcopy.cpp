@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
 // The program on a Wayland compositor, for the Weston clipboard test: the
 // program's own run (runApplication) with a step before its event loop, as
 // the test needs to know the password the window shows without a copy of

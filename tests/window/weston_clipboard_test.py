@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
 """The window on Weston (its x11 backend, on the session's Xvfb): a password
 copied with Ctrl+C is on Weston's clipboard, marked secret, while the
 program runs, and once the window has closed Weston has nothing of it to
