@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace quillmark {
@@ -51,6 +52,7 @@ private slots:
     void everyWayOutGivesPlainTextMarkedSecret();
     void dragGivesPlainTextMarkedSecret();
     void linesTypedIntoTheBoxCopyAsPlainText();
+    void lengthBoxCopiesAsQtDoes_data();
     void lengthBoxCopiesAsQtDoes();
 
     void plainCopyOfTheBoxsTextIsMarked_data();
@@ -173,17 +175,50 @@ void TestClipboard::linesTypedIntoTheBoxCopyAsPlainText()
     QCOMPARE(clipboardData()->text(), output()->toPlainText());
 }
 
+void TestClipboard::lengthBoxCopiesAsQtDoes_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QByteArray>("focus");
+
+    QTest::newRow("Ctrl+C") << "keys" << QByteArray("textBox1");
+    QTest::newRow("context menu, Copy") << "menu" << QByteArray("textBox1");
+    QTest::newRow("a screen reader's copy, the focus on the length box") << "reader" << QByteArray("textBox1");
+    QTest::newRow("a screen reader's copy, the focus on the button") << "reader" << QByteArray("button1");
+    QTest::newRow("a screen reader's copy, the focus on the password") << "reader" << QByteArray("textBox2");
+}
+
 // The length box is not the password's: its copy is Qt's plain text, with
-// no hint.
+// no hint, and stays when the window goes, however it is made and wherever
+// the focus is, though the password shows the same text. A screen reader
+// copies as the accessibility bridge does: Qt's plain setText() of text read
+// through the length box's accessible interface.
 void TestClipboard::lengthBoxCopiesAsQtDoes()
 {
-    QTest::mouseClick(control<QRadioButton>(*form, "radioButton6"), Qt::LeftButton);
-    testing::typeLength(*form, QStringLiteral("1234"));
-    QTest::keyClick(lengthBox(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(lengthBox(), Qt::Key_C, Qt::ControlModifier);
+    QFETCH(QString, way);
+    QFETCH(QByteArray, focus);
 
+    const QString password = pressWithSymbols();
+    const auto digit = std::ranges::find_if(password, [](QChar character) { return character.isDigit(); });
+    QVERIFY(digit != password.end());
+    const QString shown(*digit);
+    lengthBox()->setText(shown);
+    control<QWidget>(*form, focus.constData())->setFocus();
+    if (way == u"keys") {
+        QTest::keyClick(lengthBox(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(lengthBox(), Qt::Key_C, Qt::ControlModifier);
+    } else if (way == u"menu") {
+        lengthBox()->selectAll();
+        QVERIFY(testing::chooseFromContextMenu(*lengthBox(), QStringLiteral("edit-copy"), QKeySequence::Copy));
+    } else {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(lengthBox());
+        QVERIFY(accessible && accessible->textInterface());
+        QApplication::clipboard()->setText(accessible->textInterface()->text(0, int(shown.size())));
+    }
+
+    QCOMPARE(clipboardData()->text(), shown);
     QCOMPARE(clipboardData()->formats(), QStringList{QStringLiteral("text/plain")});
-    QCOMPARE(clipboardData()->text(), QStringLiteral("1234"));
+    form.reset();
+    QCOMPARE(QApplication::clipboard()->text(), shown);
 }
 
 void TestClipboard::plainCopyOfTheBoxsTextIsMarked_data()
@@ -200,7 +235,8 @@ void TestClipboard::plainCopyOfTheBoxsTextIsMarked_data()
     // The bridge's cut takes the text out of the box before it copies it.
     QTest::newRow("the whole password, cut") << 0 << 300 << true << false << true;
     QTest::newRow("part of it, cut") << 100 << 20 << true << false << true;
-    QTest::newRow("part of it that the focused length box shows") << 10 << 3 << false << true << false;
+    // Read out of the box, it is the box's, though the length box shows it.
+    QTest::newRow("part of it that the focused length box shows") << 10 << 3 << false << true << true;
     QTest::newRow("text that is not the box's") << -1 << 0 << false << false << false;
 }
 

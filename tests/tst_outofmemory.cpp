@@ -139,6 +139,13 @@ void TestOutOfMemory::copyBy(const QString &way)
         const QString text = accessible->textInterface()->text(0, 1'000'000);
         memoryRunsOut = true;
         QApplication::clipboard()->setText(text);
+    } else if (way == u"another path") {
+        // A plain copy of the box's text that was not read through its
+        // accessible interface: the box must read its own text to know it.
+        memoryRunsOut = false;
+        const QString text = output()->toPlainText();
+        memoryRunsOut = true;
+        QApplication::clipboard()->setText(text);
     } else {
         const QKeyCombination keys = QKeySequence(way)[0];
         QTest::keyClick(output(), keys.key(), keys.keyboardModifiers());
@@ -149,8 +156,8 @@ void TestOutOfMemory::copyOffersNothingAndKeepsTheBox_data()
 {
     QTest::addColumn<QString>("way");
 
-    for (const char *way :
-         {"Ctrl+C", "Ctrl+Ins", "Ctrl+X", "Shift+Del", "menu edit-copy", "menu edit-cut", "drag", "accessibility"})
+    for (const char *way : {"Ctrl+C", "Ctrl+Ins", "Ctrl+X", "Shift+Del", "menu edit-copy", "menu edit-cut", "drag",
+                            "accessibility", "another path"})
         QTest::newRow(way) << way;
 }
 
@@ -170,7 +177,12 @@ void TestOutOfMemory::copyOffersNothingAndKeepsTheBox()
     memoryRunsOut = false;
 
     const QMimeData *offered = QApplication::clipboard()->mimeData();
-    if (way != u"drag")
+    // The bridge's very string is known without reading the box's text, and
+    // offered again marked: that takes no block of the text's size.
+    if (way == u"accessibility")
+        QVERIFY(offered && offered->formats().contains(QStringLiteral("x-kde-passwordManagerHint"))
+                && offered->text() == password);
+    else if (way != u"drag")
         QVERIFY(!offered || offered->formats().isEmpty());
     QVERIFY(output()->toPlainText() == password);
     QCOMPARE(output()->textCursor().selectionStart(), 0);

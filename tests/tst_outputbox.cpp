@@ -74,6 +74,8 @@ private slots:
     void pressAfterBigPasteWritesItsLength();
     void keysTypeWhatQtTypesAndNoMoreAtTheLimit_data();
     void keysTypeWhatQtTypesAndNoMoreAtTheLimit();
+    void repeatsThatWaitedForTheBoxAreDropped_data();
+    void repeatsThatWaitedForTheBoxAreDropped();
 
     void doubleClickSelectsARun_data();
     void doubleClickSelectsARun();
@@ -412,6 +414,47 @@ void TestOutputBox::keysTypeWhatQtTypesAndNoMoreAtTheLimit()
         QVERIFY2(output()->toPlainText() == expected,
                  qPrintable(QStringLiteral("%1 characters became %2").arg(length).arg(output()->toPlainText().size())));
     }
+}
+
+void TestOutputBox::repeatsThatWaitedForTheBoxAreDropped_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("fromTheEnd");
+
+    QTest::newRow("BackSpace") << int(Qt::Key_Backspace) << true;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << false;
+}
+
+// A held key, its events stamped as the window system stamps them: the
+// press and each repeat that comes as soon as it is made edit; a repeat
+// that reaches the box well after it was made, because the box was still
+// busy, does nothing.
+void TestOutputBox::repeatsThatWaitedForTheBoxAreDropped()
+{
+    QFETCH(int, key);
+    QFETCH(bool, fromTheEnd);
+
+    pressWithLength(100);
+    if (!fromTheEnd)
+        QTest::keyClick(output(), Qt::Key_Home, Qt::ControlModifier);
+    const QString before = output()->toPlainText();
+    const auto send = [this, key](bool repeat, ulong madeAt) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
+        event.setTimestamp(madeAt);
+        QApplication::sendEvent(output(), &event);
+    };
+    // The window system's clock, in milliseconds; each repeat is stamped
+    // later than the box's clock has moved, but the one that waited.
+    const ulong down = 5'000'000;
+    send(false, down);
+    send(true, down + 500);
+    QTest::qSleep(300);
+    send(true, down + 540);
+    send(true, down + 2000);
+
+    const QString after = output()->toPlainText();
+    QCOMPARE(after.size(), before.size() - 3);
+    QVERIFY(after == (fromTheEnd ? before.first(97) : before.last(97)));
 }
 
 // Text in the box as typed or pasted, the cursor at its start.

@@ -14,6 +14,7 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -24,8 +25,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -320,6 +323,40 @@ private:
     int m_mem = -1;
 };
 
+// What the process's memory holds at address, read through /proc/self/mem,
+// which reads a freed block as any other. Nothing is taken from the heap.
+bool readOwnMemory(std::uintptr_t address, std::span<std::byte> into)
+{
+    const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    if (mem < 0)
+        return false;
+    const ssize_t got = ::pread(mem, into.data(), into.size(), off_t(address));
+    ::close(mem);
+    return got == ssize_t(into.size());
+}
+
+constexpr std::size_t largestRead = 1 << 14;
+
+bool holdsOnlyZeros(std::uintptr_t address, std::size_t bytes)
+{
+    std::array<std::byte, largestRead> held{};
+    if (bytes > held.size() || !readOwnMemory(address, std::span(held).first(bytes)))
+        return false;
+    return std::all_of(held.begin(), held.begin() + std::ptrdiff_t(bytes),
+                       [](std::byte b) { return b == std::byte{0}; });
+}
+
+bool holdsCharacters(std::uintptr_t address, QStringView text)
+{
+    std::array<std::byte, largestRead> held{};
+    const std::size_t bytes = std::size_t(text.size()) * sizeof(QChar);
+    if (bytes > held.size() || !readOwnMemory(address, std::span(held).first(bytes)))
+        return false;
+    const bool same = std::memcmp(held.data(), text.data(), bytes) == 0;
+    wipe(std::span(held));
+    return same;
+}
+
 } // namespace
 
 using testing::control;
@@ -495,10 +532,13 @@ void TestPasswordCopies::copyIsWipedWhenTheClipboardLetsGo_data()
     QTest::newRow("as the accessibility bridge copies") << false;
 }
 
-// A password copied from the box is wiped when the clipboard drops it for
-// the next text copied. (Copying also leaves a stretch of it on the stack,
-// below the frames that are running: Qt's, out of reach, and not a whole
-// copy.)
+// A password copied from the box is wiped when the clipboard lets go of it,
+// as when another program takes the clipboard: the block that held the
+// clipboard's copy holds only zeros once it is freed (the allocator's
+// bookkeeping goes in the block's header, before the characters), and no
+// whole copy is left beside the box's. (Copying also leaves a stretch of it
+// on the stack, below the frames that are running: Qt's, out of reach, and
+// not a whole copy.)
 void TestPasswordCopies::copyIsWipedWhenTheClipboardLetsGo()
 {
     QFETCH(bool, byKeys);
@@ -518,8 +558,14 @@ void TestPasswordCopies::copyIsWipedWhenTheClipboardLetsGo()
         QApplication::clipboard()->setText(accessible->textInterface()->text(0, length));
     }
     QCOMPARE(scan.find(passwords.back().view(), passwords).utf16.whole, shown + 1);
+    // Where the clipboard's copy keeps its characters: its text is shared.
+    const auto copy = std::uintptr_t(QApplication::clipboard()->mimeData()->text().constData());
+    QVERIFY(holdsCharacters(copy, passwords.back().view()));
 
-    QApplication::clipboard()->setText(QStringLiteral("something else"));
+    // Another program taking the clipboard: Qt drops the copy, and nothing
+    // of this process runs on the way.
+    QApplication::clipboard()->clear();
+    QVERIFY(holdsOnlyZeros(copy, std::size_t(length) * sizeof(QChar)));
     QCOMPARE(scan.find(passwords.back().view(), passwords).utf16.whole, shown);
 }
 

@@ -12,7 +12,8 @@
 # that runs it, clang for the fuzzer, the packaging checks (lintian,
 # hardening-check from devscripts, man and groff for the manual page),
 # clang-format for the formatting check, Qt's Wayland plugin for the
-# start-up test on a Wayland display, reuse for the licence check.
+# start-up test on a Wayland display, Weston and wl-clipboard for the
+# Weston clipboard test, reuse for the licence check.
 #
 # Usage: tools/setup.sh [--tests]
 set -eu
@@ -23,7 +24,7 @@ packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n li
 test_packages="xvfb xauth xdotool xclip x11-utils x11-xserver-utils libxcb1-dev strace python3
                dbus-daemon dbus-session-bus-common at-spi2-core libglib2.0-bin python3-pyatspi
                dpkg-dev file desktop-file-utils appstream lintian devscripts man-db groff-base
-               clang libclang-rt-dev llvm clang-format qt6-wayland reuse
+               clang libclang-rt-dev llvm clang-format qt6-wayland weston wl-clipboard reuse
                orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng openbox"
 
 case ${1:-} in

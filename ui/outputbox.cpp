@@ -4,12 +4,12 @@
 #include "ui/outputbox.h"
 
 #include "gen/securememory.h"
-#include "ui/secretmimedata.h"
+#include "ui/accessibletextreads.h"
+#include "ui/clipboard.h"
 #include "ui/whitespaceruns.h"
 #include "ui/whitespacewrap.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QInputMethodEvent>
@@ -21,11 +21,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTimer>
 
 #include <algorithm>
 #include <memory>
-#include <new>
 
 namespace quillmark {
 
@@ -108,37 +106,30 @@ constexpr RunKey runKeys[] = {
     {QKeySequence::DeleteStartOfWord, false, QTextCursor::KeepAnchor, true},
 };
 
-// Whether a selection holds data that this process gave it. The platform
-// says so where it has other programs to share with; the offscreen one never
-// does, but holds nothing else, and what it holds from QClipboard::setText()
-// is a plain QMimeData. Another program's data come as the platform's own
-// QMimeData subclass and are not read here.
-bool givenByThisProcess(const QClipboard &clipboard, QClipboard::Mode mode, const QMimeData &data)
-{
-    const bool owns = mode == QClipboard::Clipboard ? clipboard.ownsClipboard()
-        : mode == QClipboard::Selection             ? clipboard.ownsSelection()
-                                                    : clipboard.ownsFindBuffer();
-    return owns || data.metaObject() == &QMimeData::staticMetaObject;
-}
-
 } // namespace
 
 OutputBox::OutputBox(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    // First: setting the box up already asks for its accessible interface.
+    reportAccessibleTextReads(this, [this](const QString &text) {
+        if (m_clipboard)
+            m_clipboard->noteTextRead(text);
+    });
     wrapAsTheEditControlDoes(this);
     readLeftToRight(this);
     drawEveryCharacterOnItsOwn(this);
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &OutputBox::markCopiesOfTheText);
-    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int) { noteRemoval(removed); });
+    m_clipboard = std::make_unique<Clipboard>(*document());
+    m_clock.start();
 }
 
+// The clipboard's duties end first, while the document is there.
 OutputBox::~OutputBox()
 {
-    SecretMimeData::withdrawFromClipboard();
+    m_clipboard.reset();
 }
 
 void OutputBox::showPassword(QStringView password)
@@ -148,45 +139,14 @@ void OutputBox::showPassword(QStringView password)
     wipeUnlessShared(text);
 }
 
-std::unique_ptr<QMimeData> OutputBox::secretCopyOfSelection() const
-{
-    // selectedText() marks line breaks with Unicode separators and keeps
-    // no-break spaces; the copy has them as the box's plain text does.
-    QString text = textCursor().selectedText();
-    for (QChar &character : text) {
-        if (character == QChar::ParagraphSeparator || character == QChar::LineSeparator)
-            character = u'\n';
-        else if (character == QChar::Nbsp)
-            character = u' ';
-    }
-    try {
-        return std::make_unique<SecretMimeData>(std::move(text));
-    } catch (const std::bad_alloc &) {
-        wipeUnlessShared(text);
-        throw;
-    }
-}
-
 QMimeData *OutputBox::createMimeDataFromSelection() const
 {
-    // The caller (the clipboard or the drag) takes ownership.
-    try {
-        return secretCopyOfSelection().release();
-    } catch (const std::bad_alloc &) {
-        return new QMimeData;
-    }
+    return Clipboard::copyOf(textCursor());
 }
 
 void OutputBox::cutSelection()
 {
-    if (isReadOnly() || !textCursor().hasSelection())
-        return;
-    QMimeData *copy = createMimeDataFromSelection();
-    // Only the secret form holds the text: anything else is the empty offer
-    // of a copy that ran out of memory.
-    const bool copied = qobject_cast<SecretMimeData *>(copy) != nullptr;
-    QGuiApplication::clipboard()->setMimeData(copy);
-    if (copied)
+    if (!isReadOnly() && textCursor().hasSelection() && Clipboard::copy(textCursor()))
         textCursor().removeSelectedText();
 }
 
@@ -199,50 +159,6 @@ void OutputBox::contextMenuEvent(QContextMenuEvent *event)
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
-}
-
-void OutputBox::markCopiesOfTheText(QClipboard::Mode mode)
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    const QMimeData *data = clipboard->mimeData(mode);
-    if (!data || qobject_cast<const SecretMimeData *>(data) || !givenByThisProcess(*clipboard, mode, *data)
-        || !data->hasText())
-        return;
-    // Shares the clipboard's copy: no new one is made.
-    QString text = data->text();
-    try {
-        if (holdsText(text))
-            clipboard->setMimeData(std::make_unique<SecretMimeData>(std::move(text)).release(), mode);
-    } catch (const std::bad_alloc &) {
-        // Unable to tell, it offers nothing rather than perhaps a password
-        // unmarked.
-        clipboard->clear(mode);
-    }
-}
-
-bool OutputBox::holdsText(const QString &text) const
-{
-    if (text.isEmpty())
-        return false;
-    // Text that another focused control of the window shows is that
-    // control's: the length box's copies keep Qt's plain form.
-    const QWidget *focus = QApplication::focusWidget();
-    if (focus && focus != this && focus->inputMethodQuery(Qt::ImSurroundingText).toString().contains(text))
-        return false;
-    if (text.size() == m_justRemoved)
-        return true;
-    QString shown = toPlainText();
-    const bool holds = shown.contains(text);
-    wipeUnlessShared(shown);
-    return holds;
-}
-
-void OutputBox::noteRemoval(int removed)
-{
-    if (removed <= 0)
-        return;
-    m_justRemoved = removed;
-    QTimer::singleShot(0, this, [this] { m_justRemoved = 0; });
 }
 
 // Selection by runs.
@@ -300,9 +216,8 @@ void OutputBox::extendDoubleClickedRun(QPointF point)
 
 void OutputBox::offerSelectionAsPrimary() const
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (clipboard->supportsSelection() && textCursor().hasSelection())
-        clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
+    if (textCursor().hasSelection())
+        Clipboard::copy(textCursor(), QClipboard::Selection);
 }
 
 // Qt's text control handles each click first, so that its own double- and
@@ -378,8 +293,35 @@ void OutputBox::insertFromMimeData(const QMimeData *source)
     QPlainTextEdit::insertFromMimeData(&fitted);
 }
 
+// A held key repeats 25 or more times a second, and at a million characters
+// each edit lays the whole paragraph out again, for tens of milliseconds:
+// the repeats would queue up and be worked off for seconds after the key is
+// let go, deleting characters the person never saw go while holding it. So
+// a repeat that waited for the box, because an earlier one was still being
+// worked on, is dropped: the box removes as fast as it can show, and is
+// done as soon as the key is let go. An idle box takes every repeat.
+bool OutputBox::lateRepeat(const QKeyEvent &event)
+{
+    // A few milliseconds' delivery is any box's; more is a queue.
+    constexpr qint64 tolerance = 20;
+    const qint64 delivery = m_clock.elapsed() - qint64(event.timestamp());
+    // An event with no time was made in the program, not by a held key.
+    if (event.timestamp() == 0)
+        return false;
+    if (!event.isAutoRepeat()) {
+        m_promptDelivery = delivery;
+        return false;
+    }
+    m_promptDelivery = std::min(m_promptDelivery, delivery);
+    return delivery - m_promptDelivery > tolerance;
+}
+
 void OutputBox::keyPressEvent(QKeyEvent *event)
 {
+    if (lateRepeat(*event)) {
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Cut)) {
         cutSelection();
         event->accept();

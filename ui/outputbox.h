@@ -3,10 +3,11 @@
 
 #pragma once
 
-#include <QClipboard>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include <limits>
 #include <memory>
 
 class QContextMenuEvent;
@@ -17,6 +18,8 @@ class QMouseEvent;
 
 namespace quillmark {
 
+class Clipboard;
+
 // The window's output box: an editable plain-text box that behaves as the
 // platform's multi-line edit control does.
 class OutputBox : public QPlainTextEdit
@@ -25,7 +28,6 @@ class OutputBox : public QPlainTextEdit
 
 public:
     explicit OutputBox(QWidget *parent = nullptr);
-    // What the clipboard still holds of the box's passwords goes with the box.
     ~OutputBox() override;
 
     // Replaces the box's text by a password; the copy made to hand it over
@@ -59,7 +61,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    std::unique_ptr<QMimeData> secretCopyOfSelection() const;
     // Cuts only what it could copy: where memory runs out the text stays.
     void cutSelection();
 
@@ -70,11 +71,9 @@ private:
     void select(int anchor, int position);
     void offerSelectionAsPrimary() const;
 
-    // A copy of the box's text that some other path made, plain, is offered
-    // again marked secret (and so also withdrawn when the box goes).
-    void markCopiesOfTheText(QClipboard::Mode mode);
-    bool holdsText(const QString &text) const;
-    void noteRemoval(int removed);
+    // Whether a key's repeat waited for the box longer than a box with
+    // nothing to do makes it wait (see keyPressEvent).
+    bool lateRepeat(const QKeyEvent &event);
 
     // How many characters fit in place of replaced ones of the box's text,
     // and the part of text that fits there.
@@ -85,10 +84,14 @@ private:
     // The run a double-click selected, while a drag or a Shift+click may
     // extend the selection from it; it follows edits of the text.
     QTextCursor m_doubleClickedRun;
-    // How many characters the last edit removed, until the event loop next
-    // runs: a cut that takes the text out before it copies it (as the
-    // accessibility bridge's does) copies as many as the box just lost.
-    int m_justRemoved = 0;
+    // Every copy of the box's text goes out marked secret; what the
+    // clipboard still holds of it goes with the box.
+    std::unique_ptr<Clipboard> m_clipboard;
+    // Key events carry the time the window system made them; this clock,
+    // less that time, is how long an event took to reach the box, plus a
+    // constant: the least of it since the key went down is the constant.
+    QElapsedTimer m_clock;
+    qint64 m_promptDelivery = std::numeric_limits<qint64>::max();
 };
 
 } // namespace quillmark

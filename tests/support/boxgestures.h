@@ -6,10 +6,12 @@
 // Gestures on a text box that QTest has no call for: choosing from its
 // context menu and starting a drag out of its text.
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -18,11 +20,14 @@
 namespace quillmark::testing {
 
 // Opens the box's context menu and triggers the action of that object name
-// (Qt's: edit-copy, edit-cut, …); false where the menu has no such action
-// or it is disabled.
-inline bool chooseFromContextMenu(QPlainTextEdit &box, const QString &action)
+// (Qt's: edit-copy, edit-cut, …), or, in a line edit's menu, whose names
+// Qt 6.4 leaves empty, the entry that shows shortcut; false where the menu
+// has no such action or it is disabled.
+inline bool chooseFromContextMenu(QWidget &box, const QString &action,
+                                  QKeySequence::StandardKey shortcut = QKeySequence::UnknownKey)
 {
-    QWidget *viewport = box.viewport();
+    auto *scrolled = qobject_cast<QAbstractScrollArea *>(&box);
+    QWidget *viewport = scrolled ? scrolled->viewport() : &box;
     const QPoint at = viewport->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
@@ -30,6 +35,11 @@ inline bool chooseFromContextMenu(QPlainTextEdit &box, const QString &action)
     if (!menu)
         return false;
     auto *chosen = menu->findChild<QAction *>(action);
+    const QString keys = u'\t' + QKeySequence(shortcut).toString(QKeySequence::NativeText);
+    for (QAction *entry : menu->actions()) {
+        if (!chosen && shortcut != QKeySequence::UnknownKey && entry->text().endsWith(keys))
+            chosen = entry;
+    }
     const bool enabled = chosen && chosen->isEnabled();
     if (enabled)
         chosen->trigger();

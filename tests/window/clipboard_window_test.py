@@ -163,6 +163,14 @@ def length_box_kept_password_withdrawn(session):
     check_secret(session, "primary", marker)
 
     step("close: the manager is asked to keep the clipboard, and the password is gone already")
+    close_keeping(session, LENGTH)
+
+
+def close_keeping(session, kept, primary="none"):
+    """Closes the window while the clipboard holds the length box's copy,
+    kept: the manager is handed that copy and nothing of the password. The
+    primary selection is the program's still where it holds a selection of
+    the length box."""
     seen = len(reports(session))
     session.close()
     asked = reports(session)[seen:]
@@ -170,16 +178,17 @@ def length_box_kept_password_withdrawn(session):
     # program has left the length box's copy alone. The handover itself is
     # Qt's: under AddressSanitizer it now and then answers the manager's
     # request only after the manager has given up (seen in one exit of six).
-    if asked[:1] != ["save asked; clipboard: program; primary: none"]:
+    if asked[:1] != [f"save asked; clipboard: program; primary: {primary}"]:
         fail(f"the clipboard manager saw {asked}, not the program owning the clipboard alone")
-    if asked[1:] == [f"saved {LENGTH}"]:
-        if session.clipboard_read() != LENGTH:
+    if asked[1:] == [f"saved {kept}"]:
+        if session.clipboard_read() != kept:
             fail("the length box's copy did not outlive the program through the manager")
     elif asked[1:] == ["saved nothing"] and "no answer from the clipboard's owner" in session.log("manager"):
         say("Qt answered the manager too late to hand the length box's copy over")
     else:
         fail(f"the clipboard manager saw {asked}")
-    gone(session, "primary")
+    if primary == "none":
+        gone(session, "primary")
 
 
 def password_withdrawn_length_box_kept(session):
@@ -232,6 +241,30 @@ def accessibility_copy(session):
         gone(session, selection)
 
 
+def accessibility_copy_of_length_box(session):
+    step("start the program a fifth time and press; type into the length box a digit the password holds")
+    start(session)
+    password = press(session)
+    if not (digits := [character for character in password if character.isdigit()]):
+        fail(f"the password {password!r} has no digit")
+    session.replace_text("textBox1", digits[0])
+
+    step("click the password, then copy the length box as a screen reader does: Qt's plain text")
+    session.click("textBox2")
+    marker = session.mark()
+    session.accessible_call(session.accessible_control("textBox1"), "org.a11y.atspi.EditableText.CopyText", "0",
+                            "1")
+    if (copied := session.await_copy(marker)) != digits[0]:
+        fail(f"CopyText on the length box copied {copied!r}, not {digits[0]!r}")
+    if HINT in (targets := offered(session, "clipboard")) or not targets <= PLAIN_TEXT_TARGETS:
+        fail(f"the length box's copy offers {sorted(targets)}, not Qt's plain text")
+
+    step("close: the manager is asked to keep the length box's copy")
+    # Typing the digit selected the length box's text first: the primary
+    # selection holds that, Qt's plain copy.
+    close_keeping(session, digits[0], primary="program")
+
+
 def test(program, helper, layout, manager):
     if not (manager and os.access(manager, os.X_OK)):
         fail(f"the helper quillmark_clipboardmanager was not built (libxcb1-dev missing?): '{manager}'")
@@ -245,6 +278,7 @@ def test(program, helper, layout, manager):
         length_box_kept_password_withdrawn(session)
         password_withdrawn_length_box_kept(session)
         accessibility_copy(session)
+        accessibility_copy_of_length_box(session)
     say("passed")
 
 

@@ -16,6 +16,7 @@ Every step's words are checked and the walk goes on past a wrong one; the
 test fails with all that went wrong and prints what Orca said, key by key.
 """
 
+import os
 import re
 
 from orcareader import Orca
@@ -27,11 +28,14 @@ STRENGTH = r"Стойкость к подбору: \d+,\d бита\. Энтро�
 ABC = "«\u2068?abc\u2069?»"
 
 
-def walk(orca_major):
+def walk(orca_major, announced):
     """(what is done, the keys or text, the words Orca must say)."""
     # Orca 48 takes role names from AT-SPI, whose translations need a
     # Russian locale on the machine; Orca 43 has its own.
     notification = "уведомление" if orca_major < 48 else "уведомление|notification"
+    # A press's message is an announcement from Qt 6.8, which Orca says as it
+    # is, and before it a notification, whose role Orca says first.
+    pressed = [] if announced else [notification]
     return [
         ("start", None, [r"Генератор паролей", r"Сгенерировать"]),
         ("Shift+Tab", "shift+Tab", [LENGTH, r"\b4\b", r"не выбрано"]),
@@ -40,7 +44,7 @@ def walk(orca_major):
         ("Right", "Right", [r"\b10\b"]),
         ("Right", "Right", [r"\b16\b", r"выбрано"]),
         ("Tab", "Tab", [r"Сгенерировать"]),
-        ("Enter", "Return", [notification, r"Пароль создан, длина: 16\. " + STRENGTH]),
+        ("Enter", "Return", [*pressed, r"Пароль создан, длина: 16\. " + STRENGTH]),
         ("Tab", "Tab", [r"Пароль", r"\b\d{16}\b", STRENGTH]),
         ("Ctrl+A", "ctrl+a", [r"выделен весь документ"]),
         ("Ctrl+C", "ctrl+c", [r"скопирован"]),
@@ -77,7 +81,8 @@ def test(program, helper, layout):
             step("start the program")
             session.start(env=Orca.PROGRAM_ENV)
             password = None
-            for name, keys, expected in walk(major):
+            qt = tuple(int(part) for part in os.environ["QUILLMARK_QT_VERSION"].split(".")[:2])
+            for name, keys, expected in walk(major, announced=qt >= (6, 8)):
                 step(f"{name}: expect {expected}")
                 if name == "Ctrl+C" and password is None:
                     marker = session.mark()

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
+"""Holds BackSpace at the end and Delete at the start of a million-character
+password in the output box, with the X server's key repeat on: each edit
+lays the whole paragraph out again and takes longer than the repeats come,
+yet the program is idle again within a few seconds of the key's release,
+because a repeat that waited while an earlier edit was worked on is
+dropped. The keys removed characters from where they were held, and only
+there, and did repeat.
+"""
+
+import string
+import time
+
+from windowdriver import Session, check_password, fail, main, say, step
+
+LENGTH = 1_000_000
+CHARACTERS = string.digits + string.ascii_letters + "/*+-_"
+REPEAT_DELAY_MS, REPEATS_PER_SECOND = 500, 33
+HOLD_SECONDS = 4
+IDLE_WITHIN_SECONDS = 3
+# Idle: under a tenth of a core over half a second.
+QUIET_SECONDS, QUIET_SHARE = 0.5, 0.1
+
+
+def await_idle(session, seconds):
+    """Waits for the program to use next to no processor time for a while;
+    returns how long it was busy, from now."""
+    start = last_busy = time.monotonic()
+    used = session.cpu_seconds()
+    while True:
+        time.sleep(0.1)
+        now, was = time.monotonic(), used
+        used = session.cpu_seconds()
+        if used - was > QUIET_SHARE * 0.1:
+            last_busy = now
+        if now - last_busy >= QUIET_SECONDS:
+            return last_busy - start
+        if now - start > seconds:
+            fail(f"the program was still busy {seconds} s after the key was let go")
+
+
+def hold(session, key, place, text):
+    """Holds key with the cursor put by place; returns the box's text after."""
+    step(f"put the cursor with {place}, hold {key} for {HOLD_SECONDS} s, let it go:"
+         f" the program is idle within {IDLE_WITHIN_SECONDS} s")
+    session.click("textBox2")
+    session.key(place)
+    await_idle(session, 10)
+    before = session.cpu_seconds()
+    session.hold(key, HOLD_SECONDS)
+    busy = await_idle(session, IDLE_WITHIN_SECONDS)
+    say(f"busy {busy:.2f} s after the release; {session.cpu_seconds() - before:.2f} s of processor time"
+        " since the key went down")
+    after = session.copy("textBox2")
+    removed = len(text) - len(after)
+    say(f"{key} removed {removed} characters")
+    if removed < 3:
+        fail(f"{key} held {HOLD_SECONDS} s removed {removed} characters: did the key repeat?")
+    kept = text[:len(after)] if key == "BackSpace" else text[removed:]
+    if after != kept:
+        fail(f"{key} removed other characters than those {'before the end' if key == 'BackSpace' else 'at the start'}")
+    return after
+
+
+def test(program, helper, layout):
+    step("start Xvfb with key repeat on")
+    with Session(program, helper, layout) as session:
+        session.key_repeat(REPEAT_DELAY_MS, REPEATS_PER_SECOND)
+        session.start()
+        session.activate()
+
+        step(f"click 'Использовать буквы', 'Использовать символы' and 'свое число', type {LENGTH}, press")
+        for control in ("checkBox2", "checkBox3", "radioButton6"):
+            session.choose(control)
+        session.replace_text("textBox1", str(LENGTH))
+        session.click("button1")
+        time.sleep(0.5)
+        await_idle(session, 10)
+        text = session.copy("textBox2")
+        check_password(text, LENGTH, CHARACTERS)
+
+        text = hold(session, "BackSpace", "ctrl+End", text)
+        hold(session, "Delete", "ctrl+Home", text)
+
+        step("close the window and wait for the program to exit with status 0")
+        session.close()
+    say("passed")
+
+
+main(test)
