@@ -32,26 +32,6 @@ CASES = [
     ("Delete", "ctrl+Home", 660, 25, 5),
     ("Delete", "ctrl+Home", 500, 33, 10),
 ]
-QUIET_SECONDS, QUIET_SHARE = 0.5, 0.1
-
-
-def await_idle(session, seconds=120):
-    """Waits for the program to use next to no processor time for a while;
-    returns how long it was busy, from now."""
-    start = last_busy = time.monotonic()
-    used = session.cpu_seconds()
-    while True:
-        time.sleep(0.1)
-        now, was = time.monotonic(), used
-        used = session.cpu_seconds()
-        if used - was > QUIET_SHARE * 0.1:
-            last_busy = now
-        if now - last_busy >= QUIET_SECONDS:
-            return last_busy - start
-        if now - start > seconds:
-            fail(f"the program was still busy {seconds} s after the key was let go")
-
-
 def measure(session, length, key, place, delay, rate, held):
     step(f"{key} from {place}, {delay} ms and {rate} a second, held {held} s: press at {length}")
     session.start()
@@ -61,14 +41,14 @@ def measure(session, length, key, place, delay, rate, held):
     session.replace_text("textBox1", str(length))
     session.click("button1")
     time.sleep(0.5)
-    await_idle(session)
+    session.await_idle(120)
     session.click("textBox2")
     session.key(place)
-    await_idle(session)
+    session.await_idle(120)
     session.key_repeat(delay, rate)
     before = session.cpu_seconds()
     session.hold(key, held)
-    busy = await_idle(session)
+    busy = session.await_idle(120)
     processor = session.cpu_seconds() - before
     removed = length - len(session.copy("textBox2"))
     session.stop()

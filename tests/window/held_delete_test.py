@@ -21,37 +21,16 @@ CHARACTERS = string.digits + string.ascii_letters + "/*+-_"
 REPEAT_DELAY_MS, REPEATS_PER_SECOND = 500, 33
 HOLD_SECONDS = 4
 IDLE_WITHIN_SECONDS = 3
-# Idle: under a tenth of a core over half a second.
-QUIET_SECONDS, QUIET_SHARE = 0.5, 0.1
-
-
-def await_idle(session, seconds):
-    """Waits for the program to use next to no processor time for a while;
-    returns how long it was busy, from now."""
-    start = last_busy = time.monotonic()
-    used = session.cpu_seconds()
-    while True:
-        time.sleep(0.1)
-        now, was = time.monotonic(), used
-        used = session.cpu_seconds()
-        if used - was > QUIET_SHARE * 0.1:
-            last_busy = now
-        if now - last_busy >= QUIET_SECONDS:
-            return last_busy - start
-        if now - start > seconds:
-            fail(f"the program was still busy {seconds} s after the key was let go")
-
-
 def hold(session, key, place, text):
     """Holds key with the cursor put by place; returns the box's text after."""
     step(f"put the cursor with {place}, hold {key} for {HOLD_SECONDS} s, let it go:"
          f" the program is idle within {IDLE_WITHIN_SECONDS} s")
     session.click("textBox2")
     session.key(place)
-    await_idle(session, 10)
+    session.await_idle(10)
     before = session.cpu_seconds()
     session.hold(key, HOLD_SECONDS)
-    busy = await_idle(session, IDLE_WITHIN_SECONDS)
+    busy = session.await_idle(IDLE_WITHIN_SECONDS)
     say(f"busy {busy:.2f} s after the release; {session.cpu_seconds() - before:.2f} s of processor time"
         " since the key went down")
     after = session.copy("textBox2")
@@ -78,7 +57,7 @@ def test(program, helper, layout):
         session.replace_text("textBox1", str(LENGTH))
         session.click("button1")
         time.sleep(0.5)
-        await_idle(session, 10)
+        session.await_idle(10)
         text = session.copy("textBox2")
         check_password(text, LENGTH, CHARACTERS)
 

@@ -10,7 +10,6 @@ length box, held the same way, shows that the server repeats the key.
 """
 
 import string
-import time
 
 from windowdriver import Session, check_password, fail, main, say, step
 
@@ -19,27 +18,6 @@ SYMBOLS = "/*+-_"
 REPEAT_DELAY_MS, REPEATS_PER_SECOND = 500, 25
 HOLD_SECONDS = 8
 IDLE_WITHIN_SECONDS = 3
-# Idle: under a tenth of a core over half a second.
-QUIET_SECONDS, QUIET_SHARE = 0.5, 0.1
-
-
-def await_idle(session, seconds):
-    """Waits for the program to use next to no processor time for a while;
-    returns how long it was busy, from now."""
-    start = last_busy = time.monotonic()
-    used = session.cpu_seconds()
-    while True:
-        time.sleep(0.1)
-        now, was = time.monotonic(), used
-        used = session.cpu_seconds()
-        if used - was > QUIET_SHARE * 0.1:
-            last_busy = now
-        if now - last_busy >= QUIET_SECONDS:
-            return last_busy - start
-        if now - start > seconds:
-            fail(f"the program was still busy {seconds} s after the key was let go")
-
-
 def test(program, helper, layout):
     step("start Xvfb with key repeat on")
     with Session(program, helper, layout) as session:
@@ -63,12 +41,12 @@ def test(program, helper, layout):
 
         step("press Tab from the length box onto 'Сгенерировать' and wait for the program to be idle")
         session.key("Tab")
-        await_idle(session, 10)
+        session.await_idle(10)
 
         step(f"hold Return for {HOLD_SECONDS} s, let it go: the program is idle within {IDLE_WITHIN_SECONDS} s")
         before = session.cpu_seconds()
         session.hold("Return", HOLD_SECONDS)
-        busy = await_idle(session, IDLE_WITHIN_SECONDS)
+        busy = session.await_idle(IDLE_WITHIN_SECONDS)
         say(f"busy {busy:.2f} s after the release; {session.cpu_seconds() - before:.2f} s of processor time"
             " since the key went down")
 
