@@ -225,7 +225,8 @@ if [ -f "$stage/$changelog" ]; then
         && pass "changelog's latest entry is version $version" \
         || fail "changelog's latest entry is '$logged', wanted $version"
     if [ -n "${released:-}" ]; then
-        every=$(dpkg-parsechangelog -l "$work/changelog" --all -S Version 2>&1) || true
+        # -S gives the newest entry's field alone, even with --all.
+        every=$(dpkg-parsechangelog -l "$work/changelog" --all --format rfc822 2>&1 | sed -n 's/^Version: //p') || true
         [ "$every" = "$released" ] \
             && pass "changelog and metainfo name the same versions" \
             || fail "changelog's versions ($(tr '\n' ' ' <<<"$every")) differ from the metainfo's ($(tr '\n' ' ' <<<"$released"))"
@@ -358,7 +359,7 @@ elif git -C "$source" rev-parse --git-dir >/dev/null 2>&1 && [ -n "${commit_time
 fi
 
 # Without the history, at the release date that the metainfo states.
-release_date=$(sed -n 's|.*<release version="[^"]*" date="\([0-9-]*\)".*|\1|p' "$stage/$metainfo")
+release_date=$(sed -n 's|.*<release version="[^"]*" date="\([0-9-]*\)".*|\1|p' "$stage/$metainfo" | head -n 1)
 without_history=$(pack "$work/nohistory" -u SOURCE_DATE_EPOCH GIT_DIR="$work/no-such-repository")
 [ "$(member_times "$without_history")" = "$release_date 00:00:00" ] \
     && pass "without the history every member is dated at the release, $release_date" \
