@@ -16,8 +16,11 @@ the program's output; so is a step that timed out.
 Every run of the program gets a session bus it was given: the session's own
 (start_buses) or an address where no bus is, which fails at once. Without
 one, libdbus would start a bus of its own through dbus-launch (dbus-x11, on
-every desktop), which outlives the program. What a run leaves running fails
-the step that closes the program, and the cleanup ends it.
+every desktop), which outlives the program. Where no bus is, the desktop
+portal is off too: Qt 6.8 asks it at start-up, and with no bus to answer
+the question is never freed, which LeakSanitizer reports at exit (Qt 6.4
+asks nothing). What a run leaves running fails the step that closes the
+program, and the cleanup ends it.
 """
 
 import dataclasses
@@ -252,6 +255,7 @@ class Session:
         self.env["DISPLAY"] = ":" + number.decode().strip()
         # Nothing listens there until start_buses; see the top of the file.
         self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={self.runtime / 'bus'}"
+        self.env["QT_NO_XDG_DESKTOP_PORTAL"] = "1"
 
     def _give_to_user(self):
         # The user may not reach the build folder; the copy is the same program.
@@ -271,6 +275,8 @@ class Session:
         self.service("bus", "dbus-daemon", "--session", "--address=" + self.env["DBUS_SESSION_BUS_ADDRESS"],
                      "--nofork", "--nosyslog")
         wait_for(socket.is_socket, 10, lambda: "the session bus did not start: " + self.log("bus")[-500:])
+        # A bus that answers the portal's question, with an error.
+        self.env.pop("QT_NO_XDG_DESKTOP_PORTAL", None)
         self.service("launcher", BUS_LAUNCHER, "--launch-immediately")
 
         def address():
