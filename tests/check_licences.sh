@@ -2,9 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Quillmark developers
 # SPDX-License-Identifier: MIT
 
-# Every file of the source tree says its licence and copyright, as the REUSE
-# specification asks: in its own header, or in .reuse/dep5 for files that
-# cannot carry one.
+# Every file of the source tree says its licence and copyright in the form
+# reuse reads: in its own header, or in .reuse/dep5 for files that cannot
+# carry one.
 #
 #   check_licences.sh SOURCE_DIR
 #
