@@ -5,9 +5,10 @@
 
 #include "app/displayloss.h"
 #include "app/platformallowlist.h"
+#include "app/platformnames.h"
 #include "app/processhardening.h"
 #include "app/startupguard.h"
-#include "app/stderrwriter.h"
+#include "app/usernotice.h"
 #include "ui/messages.h"
 #include "ui/myform.h"
 
@@ -18,6 +19,7 @@
 #include <QTranslator>
 
 #include <cstdlib>
+#include <span>
 
 namespace quillmark {
 
@@ -28,12 +30,12 @@ namespace {
 bool pluginIsRefused()
 {
     if (const QStringList refused = refusedPlatforms(qEnvironmentVariable("QT_QPA_PLATFORM")); !refused.isEmpty()) {
-        sayOnStandardError(platformsRefusedMessage(refused));
+        tellUser(platformsRefusedMessage(refused));
         return true;
     }
     if (const QStringList refused = refusedInputPlugins(qEnvironmentVariable("QT_QPA_GENERIC_PLUGINS"));
         !refused.isEmpty()) {
-        sayOnStandardError(inputPluginsRefusedMessage(refused, allowedInputPlugins()));
+        tellUser(inputPluginsRefusedMessage(refused, allowedInputPlugins()));
         return true;
     }
     return false;
@@ -45,13 +47,11 @@ bool pluginIsRefused()
 QApplication makeApplication()
 {
     // The program takes no command-line options, and Qt must not act on any
-    // either (-style, -platform, -plugin, -reverse ...): it sees only a
-    // program name.
-    static char programName[] = "quillmark";
-    static char *qtArguments[] = {programName, nullptr};
-    static int qtArgumentCount = 1;
+    // either (-style, -platform, -plugin, -reverse ...): it sees only its own.
+    static const std::span<char *> arguments = qtArguments();
+    static int argumentCount = int(arguments.size());
     const StartupGuard guard;
-    return QApplication(qtArgumentCount, qtArguments);
+    return QApplication(argumentCount, arguments.data());
 }
 
 // The whole window is Russian, so Qt's own words in it (the text boxes' and
@@ -70,14 +70,15 @@ int runApplication(const std::function<void(MyForm &)> &beforeLoop)
 {
     if (pluginIsRefused())
         return EXIT_FAILURE;
+    // Before Qt loads a plugin or makes a window: the password must never
+    // be readable from outside, and nothing planted may load.
+    hardenProcess();
     const DisplayLossReporter displayLoss;
     QApplication application = makeApplication();
     // Wayland compositors find the window's menu entry and icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUILLMARK_ID));
     QTranslator qtTranslations;
     loadQtTranslations(qtTranslations);
-    // Before any window: the password must never be readable from outside.
-    hardenProcess();
 
     MyForm window;
     window.show();

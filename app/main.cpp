@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "app/application.h"
-#include "app/stderrwriter.h"
+#include "app/usernotice.h"
 #include "ui/messages.h"
 
 #include <QString>
@@ -17,7 +17,7 @@ int main()
     try {
         return quillmark::runApplication();
     } catch (const std::bad_alloc &) {
-        quillmark::sayOnStandardError(quillmark::outOfMemoryMessage());
+        quillmark::tellUser(quillmark::outOfMemoryMessage());
         return EXIT_FAILURE;
     }
 }

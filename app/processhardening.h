@@ -5,11 +5,13 @@
 
 namespace quillmark {
 
-// Keeps what the process holds, the password above all, inside it: no core
-// file when it crashes, and no other process of the same user may attach a
-// debugger to it or read its memory. Should the system refuse either, the
-// program still starts and says so on standard error. Linux only; elsewhere
-// it does nothing.
+// Keeps what the process holds, the password above all, inside it. On
+// Linux: no core file when it crashes, and no other process of the same user
+// may attach a debugger to it or read its memory; should the system refuse
+// either, the program still starts and says so. On Windows: libraries load
+// only from the program's own folder and System32, and a crash ends the
+// process at once, before Windows Error Reporting could write a dump of it.
+// Called before Qt loads any plugin.
 void hardenProcess();
 
 } // namespace quillmark

@@ -3,7 +3,8 @@
 
 #include "app/startupguard.h"
 
-#include "app/stderrwriter.h"
+#include "app/platformmessages.h"
+#include "app/usernotice.h"
 #include "ui/messages.h"
 
 #include <QByteArray>
@@ -20,70 +21,17 @@ namespace quillmark {
 
 namespace {
 
-struct HeldMessage
-{
-    QtMsgType type;
-    QByteArray category;
-    QString text;
-};
-
 // Qt may log from its own threads while the application object is built.
 std::mutex guardMutex;
 QtMessageHandler previousHandler = nullptr;
 std::vector<HeldMessage> heldMessages;
 
-// The Wayland plugin logs this without a category when no compositor answers
-// (Qt 6.4 and 6.8).
-constexpr char16_t waylandDisplayFailure[] = u"Failed to create wl_display";
-
-// Qt's platform messages, and the Wayland plugin's about its display.
+// Qt's platform messages, and those its plugins log without a category.
 bool isPlatformMessage(const char *category, const QString &text)
 {
     if (!category)
-        return text.startsWith(waylandDisplayFailure);
+        return isUncategorisedPlatformMessage(text);
     return std::string_view(category).starts_with("qt.qpa.");
-}
-
-// Qt 6.11 (not 6.4 or 6.8) warns in English, at every start in a locale whose
-// encoding is not UTF-8, that it has switched to UTF-8 itself. That switch
-// is all the program needs, so the warning is not passed on.
-bool isLocaleSwitchNotice(QtMsgType type, const QString &text)
-{
-    return type == QtWarningMsg && text.startsWith(u"Detected locale \"") && text.contains(u"which is not UTF-8");
-}
-
-enum class Display { None, X11, Wayland };
-
-// Qt 6.8 and later (6.11 too, without the full stop) connect to a compositor
-// that then closes the connection at once, find no shell on it and give the
-// plugin up; Qt 6.4 goes on without a screen, and DisplayLossReporter tells it.
-constexpr char16_t waylandShellFailure[] = u"Loading shell integration failed";
-
-// The display a plugin could not reach: for X11 none at DISPLAY or DISPLAY
-// not set, for Wayland none at WAYLAND_DISPLAY or its default, or one that
-// does not let the program in.
-Display unreachedDisplay(const HeldMessage &message)
-{
-    if (message.category == "qt.qpa.xcb" && message.text.startsWith(u"could not connect to display"))
-        return Display::X11;
-    if (message.category.isNull() && message.text.startsWith(waylandDisplayFailure))
-        return Display::Wayland;
-    if (message.category == "qt.qpa.wayland" && message.text.startsWith(waylandShellFailure))
-        return Display::Wayland;
-    return Display::None;
-}
-
-// With no display named at all, the sentence says what to set; otherwise it
-// names the display that did not answer.
-QString displayFailureSentence(Display display)
-{
-    if (display == Display::X11) {
-        const QString name = qEnvironmentVariable("DISPLAY");
-        return name.isEmpty() ? noDisplayMessage() : displayUnreachableMessage(name);
-    }
-    const QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
-    return name.isEmpty() ? noDisplayMessage()
-                          : waylandUnreachableMessage(name, qEnvironmentVariable("XDG_RUNTIME_DIR"));
 }
 
 // The plugin Qt names when one cannot start: 'Could not find the Qt platform
@@ -105,8 +53,8 @@ bool sayPlatformFailure(const std::vector<HeldMessage> &held)
 {
     QStringList plugins;
     for (const HeldMessage &message : held) {
-        if (const Display display = unreachedDisplay(message); display != Display::None) {
-            sayOnStandardError(displayFailureSentence(display));
+        if (const QString sentence = unreachedDisplaySentence(message); !sentence.isEmpty()) {
+            tellUser(sentence);
             return true;
         }
         if (const QString plugin = failedPlugin(message); !plugin.isEmpty())
@@ -114,7 +62,7 @@ bool sayPlatformFailure(const std::vector<HeldMessage> &held)
     }
     if (plugins.isEmpty())
         return false;
-    sayOnStandardError(pluginsNotLoadedMessage(plugins));
+    tellUser(pluginsNotLoadedMessage(plugins));
     return true;
 }
 
@@ -140,7 +88,7 @@ void guardedHandler(QtMsgType type, const QMessageLogContext &context, const QSt
     } else if (isPlatformMessage(context.category, text)) {
         heldMessages.push_back({type, context.category, text});
         return;
-    } else if (isLocaleSwitchNotice(type, text)) {
+    } else if (isNeedlessNotice(type, text)) {
         return;
     }
     const QtMessageHandler handler = previousHandler;

@@ -12,10 +12,26 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     return()
 endif()
 
+# On Windows: loaded at a random address anywhere in the 64-bit space
+# (ASLR, high entropy) and no code run from data pages (DEP), which
+# MinGW's linker marks with these flags. -pie would give the program no
+# entry point there.
+if(WIN32)
+    foreach(flag --dynamicbase --high-entropy-va --nxcompat)
+        string(MAKE_C_IDENTIFIER "QUILLMARK_LINKER_TAKES${flag}" accepted)
+        check_linker_flag(CXX "LINKER:${flag}" ${accepted})
+        if(${accepted})
+            add_link_options("LINKER:${flag}")
+        endif()
+    endforeach()
+endif()
+
 # Position-independent programs, loaded at a random address. Qt's targets
 # already compile everything that uses them with -fPIC, which Qt's headers
 # ask for over -fPIE, so only the link is asked for here.
-check_linker_flag(CXX -pie QUILLMARK_LINKER_TAKES_PIE)
+if(NOT WIN32)
+    check_linker_flag(CXX -pie QUILLMARK_LINKER_TAKES_PIE)
+endif()
 if(QUILLMARK_LINKER_TAKES_PIE)
     add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-pie>")
 endif()

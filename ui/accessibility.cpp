@@ -10,8 +10,6 @@
 #include <QAccessibleObject>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRectF>
-#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,20 +22,6 @@ namespace {
 using Relations = QList<QPair<QAccessibleInterface *, QAccessible::Relation>>;
 
 constexpr char labelProperty[] = "quillmark_accessibleLabel";
-
-// Qt's bridge (6.4 and 6.8) reports rect() as Qt keeps it, in
-// device-independent pixels; readers and magnifiers aim in the screen's. Qt
-// scales about the screen's top left, which it keeps the same in both.
-QRect inScreenPixels(const QRect &rect, const QWidget &widget)
-{
-    const qreal ratio = widget.devicePixelRatio();
-    const QScreen *screen = widget.screen();
-    if (rect.isEmpty() || ratio == 1.0 || !screen)
-        return rect;
-    const QPointF origin = screen->geometry().topLeft();
-    const QPointF topLeft = origin + (QPointF(rect.topLeft()) - origin) * ratio;
-    return QRectF(topLeft, QSizeF(rect.size()) * ratio).toRect();
-}
 
 QWidget *labelOf(const QWidget &control)
 {

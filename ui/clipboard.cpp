@@ -4,6 +4,7 @@
 #include "ui/clipboard.h"
 
 #include "gen/securememory.h"
+#include "ui/secretmarks.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -26,13 +27,10 @@ namespace {
 
 const QString plainText = QStringLiteral("text/plain");
 const QString plainTextUtf8 = QStringLiteral("text/plain;charset=utf-8");
-const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
-
 // A password on its way out (clipboard, primary selection, drag): plain text
-// only, as a rich form would read "*" or "_" as markup; marked
-// x-kde-passwordManagerHint: secret, so that clipboard managers that honour
-// the mark keep it out of their history; wiped when the clipboard or the
-// drag lets go of it.
+// only, as a rich form would read "*" or "_" as markup; with the platform's
+// marks of a secret, so that clipboard managers and histories that honour
+// them keep no copy; wiped when the clipboard or the drag lets go of it.
 class SecretMimeData : public QMimeData
 {
     Q_OBJECT
@@ -44,15 +42,23 @@ public:
     }
     ~SecretMimeData() override { wipeUnlessShared(m_text); }
 
-    QStringList formats() const override { return {plainText, passwordManagerHint}; }
+    QStringList formats() const override
+    {
+        QStringList offered{plainText};
+        for (const SecretMark &mark : secretMarks())
+            offered.append(mark.mimeType);
+        return offered;
+    }
 
 protected:
     QVariant retrieveData(const QString &mimeType, QMetaType) const override
     {
         if (mimeType == plainText)
             return m_text;
-        if (mimeType == passwordManagerHint)
-            return QByteArrayLiteral("secret");
+        for (const SecretMark &mark : secretMarks()) {
+            if (mimeType == mark.mimeType)
+                return mark.value;
+        }
         return {};
     }
 

@@ -6,6 +6,7 @@
 #include "gen/generationerror.h"
 #include "gen/lengthparser.h"
 #include "gen/strength.h"
+#include "ui/systemerrors.h"
 #include "ui/windowicon.h"
 
 #include <QLocale>
@@ -96,17 +97,6 @@ QString withLengthHint(const QString &problem, bool spoken)
     const QString limit = spoken ? QStringLiteral("одного миллиона") : lengthText(maxPasswordLength, QLocale());
     return problem + u'\n'
         + QStringLiteral("Введите количество символов целым числом не больше %1, например 12.").arg(limit);
-}
-
-// An error code by its symbolic name where the C library knows one
-// ("EIO"), which is the same in every language; else by its number.
-QString errorCodeName(int code)
-{
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
-    if (const char *name = strerrorname_np(code))
-        return QString::fromLatin1(name);
-#endif
-    return QString::number(code);
 }
 
 QString randomnessFaultText(const GenerationError &failure)

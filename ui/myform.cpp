@@ -16,12 +16,12 @@
 #include "ui/handlerguard.h"
 #include "ui/messages.h"
 #include "ui/outputbox.h"
+#include "ui/platformfonts.h"
 #include "ui/radiobutton.h"
 #include "ui/windowcolours.h"
 #include "ui/windowicon.h"
 
 #include <QCheckBox>
-#include <QFont>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -35,15 +35,6 @@
 namespace quillmark {
 
 namespace {
-
-QFont boldFont(const QString &family, qreal pointSize)
-{
-    QFont font(family);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(pointSize);
-    font.setBold(true);
-    return font;
-}
 
 QString fromUtf8(std::string_view text)
 {
@@ -112,6 +103,7 @@ void MyForm::createControls()
 
 void MyForm::setFonts()
 {
+    setWindowFont(*this);
     label1->setFont(boldFont(QStringLiteral("Microsoft YaHei UI"), 20.25));
     button1->setFont(boldFont(QStringLiteral("Microsoft Sans Serif"), 8.25));
 }

@@ -3,7 +3,7 @@
 
 #include "app/displayloss.h"
 
-#include "app/stderrwriter.h"
+#include "app/usernotice.h"
 #include "ui/messages.h"
 
 #include <QString>
@@ -36,7 +36,7 @@ QString lossSentence(QtMsgType type, const QString &text)
 void reportingHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (const QString sentence = lossSentence(type, text); !sentence.isEmpty()) {
-        sayOnStandardError(sentence);
+        tellUser(sentence);
         // Ended here: after this message Qt hands the X connection to Xlib,
         // which writes its own English report before it exits, and no window
         // can be saved anyway.

@@ -3,8 +3,7 @@
 
 #include "app/processhardening.h"
 
-#ifdef __linux__
-#include "app/stderrwriter.h"
+#include "app/usernotice.h"
 #include "ui/messages.h"
 
 #include <QString>
@@ -13,11 +12,9 @@
 #include <sys/resource.h>
 
 #include <cerrno>
-#endif
 
 namespace quillmark {
 
-#ifdef __linux__
 namespace {
 
 // Soft and hard limit both, so nothing the process runs later can raise it.
@@ -25,7 +22,7 @@ void forbidCoreFiles()
 {
     const rlimit none{0, 0};
     if (setrlimit(RLIMIT_CORE, &none) != 0)
-        sayOnStandardError(coreFilesAllowedMessage(errno));
+        tellUser(coreFilesAllowedMessage(errno));
 }
 
 // A process that is not dumpable can only be traced, or its /proc/PID/mem
@@ -34,18 +31,15 @@ void forbidCoreFiles()
 void forbidMemoryReaders()
 {
     if (prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0)
-        sayOnStandardError(memoryOpenToOthersMessage(errno));
+        tellUser(memoryOpenToOthersMessage(errno));
 }
 
 } // namespace
-#endif
 
 void hardenProcess()
 {
-#ifdef __linux__
     forbidCoreFiles();
     forbidMemoryReaders();
-#endif
 }
 
 } // namespace quillmark

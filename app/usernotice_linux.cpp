@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Quillmark developers
 // SPDX-License-Identifier: MIT
 
-#include "app/stderrwriter.h"
+#include "app/usernotice.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,7 +10,7 @@
 
 namespace quillmark {
 
-void sayOnStandardError(const QString &sentence)
+void tellUser(const QString &sentence)
 {
     std::fprintf(stderr, "quillmark: %s\n", sentence.toLocal8Bit().constData());
 }

@@ -13,6 +13,8 @@
 #include <QDBusVirtualObject>
 #include <QPointer>
 #include <QRect>
+#include <QRectF>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -169,6 +171,20 @@ void guardBridgeCalls()
         whenActive(QAccessible::isActive());
         return true;
     }();
+}
+
+// Qt's bridge (6.4 and 6.8) reports rect() as Qt keeps it, in
+// device-independent pixels; readers and magnifiers aim in the screen's. Qt
+// scales about the screen's top left, which it keeps the same in both.
+QRect inScreenPixels(const QRect &rect, const QWidget &widget)
+{
+    const qreal ratio = widget.devicePixelRatio();
+    const QScreen *screen = widget.screen();
+    if (rect.isEmpty() || ratio == 1.0 || !screen)
+        return rect;
+    const QPointF origin = screen->geometry().topLeft();
+    const QPointF topLeft = origin + (QPointF(rect.topLeft()) - origin) * ratio;
+    return QRectF(topLeft, QSizeF(rect.size()) * ratio).toRect();
 }
 
 } // namespace quillmark

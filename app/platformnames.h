@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QLatin1StringView>
+
+#include <span>
+
+namespace quillmark {
+
+// The platform plugins the window may open on, and the generic input
+// plugins Qt may load, named as Qt keys them (lower case), for this
+// platform. Every other name is refused, also one not known today.
+std::span<const QLatin1StringView> allowedPlatformNames();
+std::span<const QLatin1StringView> allowedInputPluginNames();
+
+// All that Qt is told on its command line, for the whole run: the program's
+// name, and on Windows the platform's native text rendering, GDI's, in
+// which the classic controls' font has the design's cell (Qt's default
+// there, DirectWrite, measures it a fifth smaller under Wine). The last is a
+// null pointer, as in main's own argv.
+std::span<char *> qtArguments();
+
+} // namespace quillmark

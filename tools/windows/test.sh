@@ -1,0 +1,52 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quillmark developers
+# SPDX-License-Identifier: MIT
+
+# Runs the Windows build's tests under Wine: on an Xvfb of their own, in
+# the build's Wine prefix, with ctest; then ends Wine's server and Xvfb, and
+# fails if any Wine process is left.
+#
+#   tools/windows/test.sh BUILD_DIR [CTEST_ARGUMENTS...]
+set -eu
+build=$(cd "$1" && pwd)
+shift
+
+export WINEPREFIX="$build/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export XDG_RUNTIME_DIR="$build/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+[ -d "$WINEPREFIX" ] || wine wineboot -i 2>/dev/null
+
+displays=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displays" >/dev/null 2>&1 &
+xvfb=$!
+finish() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    rm -f "$displays"
+}
+trap finish EXIT
+trap 'exit 1' INT TERM HUP
+tries=0
+while [ ! -s "$displays" ]; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 100 ]; then
+        echo "Xvfb did not start" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+export DISPLAY=":$(cat "$displays")"
+
+status=0
+ctest --test-dir "$build" --output-on-failure "$@" || status=$?
+finish
+trap - EXIT
+left=$(pgrep -a -f 'wine|\.exe' || true)
+if [ -n "$left" ]; then
+    echo "Wine processes left after the tests:" >&2
+    echo "$left" >&2
+    exit 1
+fi
+exit "$status"
