@@ -5,7 +5,7 @@
 
 namespace quillmark {
 
-void guardBridgeCalls() {}
+void guardBridgeCalls() { }
 
 QRect inScreenPixels(const QRect &rect, const QWidget &)
 {

@@ -7,7 +7,7 @@
 
 namespace quillmark {
 
-void setWindowFont(QWidget &) {}
+void setWindowFont(QWidget &) { }
 
 QFont boldFont(const QString &family, qreal pointSize)
 {
