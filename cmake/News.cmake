@@ -53,7 +53,8 @@ endmacro()
 # Sets <prefix>_VERSION and <prefix>_DATE (the newest version and its date),
 # <prefix>_RELEASES (the <release> elements, indented for <releases>) and
 # <prefix>_CHANGELOG (the whole Debian changelog, its entries signed by
-# MAINTAINER at midnight UTC of their dates).
+# MAINTAINER at midnight UTC of their dates). The newest version must be the
+# project's own.
 function(read_news prefix file maintainer)
     # CMake lists split at semicolons and keep brackets together, so those
     # stand in as words until the text is written out.
@@ -88,6 +89,9 @@ function(read_news prefix file maintainer)
     _news_close_version()
     if(NOT DEFINED newest_version)
         message(FATAL_ERROR "NEWS.md names no version")
+    endif()
+    if(NOT newest_version STREQUAL PROJECT_VERSION)
+        message(FATAL_ERROR "NEWS.md's newest version is ${newest_version}, the project's ${PROJECT_VERSION}")
     endif()
     set(${prefix}_VERSION ${newest_version} PARENT_SCOPE)
     set(${prefix}_DATE ${newest_date} PARENT_SCOPE)
