@@ -9,7 +9,6 @@
 #include "app/processhardening.h"
 #include "app/startupguard.h"
 #include "app/usernotice.h"
-#include "ui/messages.h"
 #include "ui/myform.h"
 
 #include <QApplication>
@@ -30,12 +29,12 @@ namespace {
 bool pluginIsRefused()
 {
     if (const QStringList refused = refusedPlatforms(qEnvironmentVariable("QT_QPA_PLATFORM")); !refused.isEmpty()) {
-        tellUser(platformsRefusedMessage(refused));
+        tellUser(platformsRefusedSentence(refused));
         return true;
     }
     if (const QStringList refused = refusedInputPlugins(qEnvironmentVariable("QT_QPA_GENERIC_PLUGINS"));
         !refused.isEmpty()) {
-        tellUser(inputPluginsRefusedMessage(refused, allowedInputPlugins()));
+        tellUser(inputPluginsRefusedSentence(refused));
         return true;
     }
     return false;

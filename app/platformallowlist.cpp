@@ -46,12 +46,4 @@ QStringList refusedInputPlugins(const QString &request)
     return refused;
 }
 
-QStringList allowedInputPlugins()
-{
-    QStringList names;
-    for (QLatin1StringView name : allowedInputPluginNames())
-        names.append(name);
-    return names;
-}
-
 } // namespace quillmark

@@ -18,7 +18,5 @@ QStringList refusedPlatforms(const QString &request);
 // arguments), that name no input plugin the program lets Qt load. Qt loads
 // every one of them.
 QStringList refusedInputPlugins(const QString &request);
-// The input plugins it lets Qt load, for the sentence that refuses the rest.
-QStringList allowedInputPlugins();
 
 } // namespace quillmark

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QLatin1StringView>
+#include <QStringList>
 
 #include <span>
 
@@ -14,6 +15,10 @@ namespace quillmark {
 // platform. Every other name is refused, also one not known today.
 std::span<const QLatin1StringView> allowedPlatformNames();
 std::span<const QLatin1StringView> allowedInputPluginNames();
+
+// The sentences that refuse such names, saying what this platform allows.
+QString platformsRefusedSentence(const QStringList &refused);
+QString inputPluginsRefusedSentence(const QStringList &refused);
 
 // All that Qt is told on its command line, for the whole run: the program's
 // name, and on Windows the platform's native text rendering, GDI's, in

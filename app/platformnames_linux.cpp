@@ -3,6 +3,8 @@
 
 #include "app/platformnames.h"
 
+#include "ui/messages.h"
+
 #include <array>
 #include <iterator>
 
@@ -32,6 +34,19 @@ std::span<const QLatin1StringView> allowedInputPluginNames()
         QLatin1StringView("tslibraw"),
     };
     return names;
+}
+
+QString platformsRefusedSentence(const QStringList &refused)
+{
+    return platformsRefusedMessage(refused);
+}
+
+QString inputPluginsRefusedSentence(const QStringList &refused)
+{
+    QStringList allowed;
+    for (QLatin1StringView name : allowedInputPluginNames())
+        allowed.append(name);
+    return inputPluginsRefusedMessage(refused, allowed);
 }
 
 std::span<char *> qtArguments()

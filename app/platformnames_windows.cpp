@@ -3,6 +3,8 @@
 
 #include "app/platformnames.h"
 
+#include "ui/messages.h"
+
 #include <array>
 #include <iterator>
 
@@ -22,6 +24,16 @@ std::span<const QLatin1StringView> allowedPlatformNames()
 std::span<const QLatin1StringView> allowedInputPluginNames()
 {
     return {};
+}
+
+QString platformsRefusedSentence(const QStringList &refused)
+{
+    return windowsPlatformsRefusedMessage(refused);
+}
+
+QString inputPluginsRefusedSentence(const QStringList &refused)
+{
+    return windowsInputPluginsRefusedMessage(refused);
 }
 
 std::span<char *> qtArguments()

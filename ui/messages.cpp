@@ -167,10 +167,18 @@ constexpr char platformsRefused[] =
     "платформа Qt из переменной QT_QPA_PLATFORM не подходит программе (отклонены: %1): окно с паролем открывается "
     "только на дисплее, заданном программе, через X11 (xcb) или Wayland (wayland), а сама программа окно никому "
     "не раздаёт. Уберите переменную QT_QPA_PLATFORM или задайте в ней xcb либо wayland.";
+constexpr char windowsPlatformsRefused[] =
+    "платформа Qt из переменной QT_QPA_PLATFORM не подходит программе (отклонены: %1): окно с паролем открывается "
+    "только на рабочем столе Windows (windows), а сама программа окно никому не раздаёт. Уберите переменную "
+    "QT_QPA_PLATFORM или задайте в ней windows.";
 constexpr char inputPluginsRefused[] =
     "модуль ввода Qt из переменной QT_QPA_GENERIC_PLUGINS не подходит программе (отклонены: %1): программа "
     "загружает только модули, которые читают устройства ввода этого компьютера и не слушают сеть (%2). Уберите "
     "остальные из переменной QT_QPA_GENERIC_PLUGINS или саму переменную.";
+constexpr char windowsInputPluginsRefused[] =
+    "модуль ввода Qt из переменной QT_QPA_GENERIC_PLUGINS не подходит программе (отклонены: %1): в Windows "
+    "программа получает ввод от самой системы и таких модулей не загружает. Уберите переменную "
+    "QT_QPA_GENERIC_PLUGINS.";
 constexpr char x11ConnectionLost[] =
     "прервалось соединение с дисплеем X11 «%1»: X-сервер завершился или разорвал связь, и программа завершает "
     "работу.";
@@ -335,9 +343,19 @@ QString platformsRefusedMessage(const QStringList &platforms)
     return QString::fromUtf8(platformsRefused).arg(quotedList(platforms));
 }
 
+QString windowsPlatformsRefusedMessage(const QStringList &platforms)
+{
+    return QString::fromUtf8(windowsPlatformsRefused).arg(quotedList(platforms));
+}
+
 QString inputPluginsRefusedMessage(const QStringList &plugins, const QStringList &allowed)
 {
     return QString::fromUtf8(inputPluginsRefused).arg(quotedList(plugins), allowed.join(u", "));
+}
+
+QString windowsInputPluginsRefusedMessage(const QStringList &plugins)
+{
+    return QString::fromUtf8(windowsInputPluginsRefused).arg(quotedList(plugins));
 }
 
 QString x11ConnectionLostMessage(const QString &display)

@@ -50,10 +50,14 @@ QString pluginsNotLoadedMessage(const QStringList &plugins);
 // that is not a path is a socket in runtimeDirectory, from XDG_RUNTIME_DIR
 // (empty when that is not set).
 QString waylandUnreachableMessage(const QString &display, const QString &runtimeDirectory);
-// Platforms asked for in QT_QPA_PLATFORM that the window does not open on.
+// Platforms asked for in QT_QPA_PLATFORM that the window does not open on,
+// on Linux and on Windows.
 QString platformsRefusedMessage(const QStringList &platforms);
-// Plugins asked for in QT_QPA_GENERIC_PLUGINS outside the allowed ones.
+QString windowsPlatformsRefusedMessage(const QStringList &platforms);
+// Plugins asked for in QT_QPA_GENERIC_PLUGINS outside the allowed ones on
+// Linux; on Windows, which loads none.
 QString inputPluginsRefusedMessage(const QStringList &plugins, const QStringList &allowed);
+QString windowsInputPluginsRefusedMessage(const QStringList &plugins);
 
 // The display server went away under the running window; display is the
 // value of DISPLAY or WAYLAND_DISPLAY.
