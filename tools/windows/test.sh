@@ -40,7 +40,8 @@ done
 export DISPLAY=":$(cat "$displays")"
 
 status=0
-ctest --test-dir "$build" --output-on-failure "$@" || status=$?
+# A test that waits on a window nobody answers ends at 5 minutes, not 25.
+ctest --test-dir "$build" --output-on-failure --timeout 300 "$@" || status=$?
 finish
 trap - EXIT
 left=$(pgrep -a -f 'wine|\.exe' || true)
