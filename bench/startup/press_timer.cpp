@@ -60,10 +60,13 @@ std::vector<double> timeRounds(int rounds, Step step, Prepare prepare)
     return times;
 }
 
+// An empty lambda is laid out differently by clang-format 14 and 19.
+void noPreparation() { }
+
 template <typename Step>
 std::vector<double> timeRounds(int rounds, Step step)
 {
-    return timeRounds(rounds, step, [] {});
+    return timeRounds(rounds, step, noPreparation);
 }
 
 void report(const std::string &name, std::vector<double> times)
