@@ -73,10 +73,13 @@ void TestProcessHardeningWindows::crashEndsAtOnceWithItsCode()
 // too, unless the process says otherwise.
 void TestProcessHardeningWindows::libraryInTheCurrentFolderIsNotLoaded()
 {
-    const QTemporaryDir folder;
+    QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString name = QStringLiteral("quillmark_planted.dll");
-    QVERIFY(QFile::copy(besideTheTest(QStringLiteral("planted/") + name), folder.filePath(name)));
+    const QString planted = folder.filePath(name);
+    QVERIFY(QFile::copy(besideTheTest(QStringLiteral("planted/") + name), planted));
+    // A copy keeps the build's read-only mode, which would keep the folder.
+    QFile::setPermissions(planted, QFile::ReadOwner | QFile::WriteOwner);
 
     const auto load = [&](const QString &how) {
         QProcess loading;
