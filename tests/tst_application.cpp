@@ -3,7 +3,9 @@
 
 #include "app/application.h"
 #include "app/platformallowlist.h"
+#include "tests/support/noticeanswerer.h"
 #include "tests/support/offscreen.h"
+#include "tests/support/pluginrequests.h"
 #include "ui/myform.h"
 
 #include <QAbstractButton>
@@ -197,27 +199,12 @@ void TestApplication::windowIsDestroyedOnceWhenTheRunFails()
     QVERIFY(!QCoreApplication::instance());
 }
 
-// clang-format off
 void TestApplication::platformsOutsideTheListAreRefused_data()
 {
     QTest::addColumn<QString>("request");
     QTest::addColumn<QStringList>("refused");
-
-    QTest::newRow("nothing asked") << "" << QStringList();
-    QTest::newRow("X11") << "xcb" << QStringList();
-    QTest::newRow("Wayland, both plugins") << "wayland;wayland-egl" << QStringList();
-    QTest::newRow("offscreen with arguments") << "offscreen:fontengine=freetype" << QStringList();
-    QTest::newRow("empty entries") << ";;xcb;:;" << QStringList();
-    QTest::newRow("upper case, as Qt lowers it") << "XCB;Wayland" << QStringList();
-    QTest::newRow("network") << "vnc" << QStringList{"vnc"};
-    QTest::newRow("network, its port and upper case") << "VNC:port=5901" << QStringList{"vnc"};
-    QTest::newRow("network after an allowed one") << "xcb;vnc" << QStringList{"vnc"};
-    QTest::newRow("frame buffers") << "linuxfb:fb=/dev/fb0;eglfs" << QStringList{"linuxfb", "eglfs"};
-    QTest::newRow("shows nothing") << "minimal;minimalegl" << QStringList{"minimal", "minimalegl"};
-    QTest::newRow("name not known today") << "nonexistent;offscreen" << QStringList{"nonexistent"};
-    QTest::newRow("space is part of the name") << " xcb" << QStringList{" xcb"};
+    quillmark::testing::addPlatformRequestRows();
 }
-// clang-format on
 
 void TestApplication::platformsOutsideTheListAreRefused()
 {
@@ -227,26 +214,12 @@ void TestApplication::platformsOutsideTheListAreRefused()
     QCOMPARE(quillmark::refusedPlatforms(request), refused);
 }
 
-// clang-format off
 void TestApplication::inputPluginsOutsideTheListAreRefused_data()
 {
     QTest::addColumn<QString>("request");
     QTest::addColumn<QStringList>("refused");
-
-    QTest::newRow("nothing asked") << "" << QStringList();
-    QTest::newRow("every local reader") << "evdevkeyboard,evdevmouse,evdevtouch,evdevtablet,libinput,tslib,tslibraw"
-                                        << QStringList();
-    QTest::newRow("device after the colon") << "evdevtouch:/dev/input/event3:rotate=90" << QStringList();
-    QTest::newRow("keys as Qt spells them") << "EvdevMouse,TslibRaw" << QStringList();
-    QTest::newRow("empty entries and names") << ",,:udp=3333," << QStringList();
-    QTest::newRow("network") << "tuiotouch" << QStringList{"tuiotouch"};
-    QTest::newRow("network, its port and Qt's spelling") << "TuioTouch:udp=40000" << QStringList{"tuiotouch"};
-    QTest::newRow("network between local readers") << "evdevmouse,tuiotouch:udp=1:rotate=90,libinput"
-                                                   << QStringList{"tuiotouch"};
-    QTest::newRow("name not known today") << "nonexistent,evdevmouse,other:x" << QStringList{"nonexistent", "other"};
-    QTest::newRow("space is part of the name") << " libinput" << QStringList{" libinput"};
+    quillmark::testing::addInputPluginRequestRows();
 }
-// clang-format on
 
 void TestApplication::inputPluginsOutsideTheListAreRefused()
 {
@@ -275,6 +248,7 @@ void TestApplication::refusedPluginOpensNothing()
     const QByteArray chosen = qgetenv(variable.constData());
     qputenv(variable.constData(), request);
     bool ran = false;
+    const quillmark::testing::NoticeAnswerer answerer;
     const int exitCode = runApplication([&ran](MyForm &form) {
         ran = true;
         QTimer::singleShot(0, &form, [&form] { form.close(); });

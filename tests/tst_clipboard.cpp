@@ -9,7 +9,9 @@
 #include "tests/support/boxgestures.h"
 #include "tests/support/formdriver.h"
 #include "tests/support/offscreen.h"
+#include "tests/support/platformtraits.h"
 #include "ui/myform.h"
+#include "ui/secretmarks.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -32,8 +34,21 @@ using testing::control;
 
 namespace {
 
-const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
-const QStringList secretFormats = {QStringLiteral("text/plain"), passwordManagerHint};
+// Plain text, then the platform's marks of a secret, in their order.
+QStringList secretFormats()
+{
+    QStringList formats{QStringLiteral("text/plain")};
+    for (const SecretMark &mark : secretMarks())
+        formats.append(mark.mimeType);
+    return formats;
+}
+
+// Each of the platform's marks is offered with its value.
+bool marksOffered(const QMimeData &data)
+{
+    return std::ranges::all_of(secretMarks(),
+                               [&data](const SecretMark &mark) { return data.data(mark.mimeType) == mark.value; });
+}
 
 } // namespace
 
@@ -138,10 +153,10 @@ void TestClipboard::everyWayOutGivesPlainTextMarkedSecret()
 
     const QMimeData *copied = clipboardData();
     QVERIFY(copied);
-    QCOMPARE(copied->formats(), secretFormats);
+    QCOMPARE(copied->formats(), secretFormats());
     QCOMPARE(copied->text(), password);
     QCOMPARE(copied->data(QStringLiteral("text/plain")), password.toUtf8());
-    QCOMPARE(copied->data(passwordManagerHint), QByteArray("secret"));
+    QVERIFY(marksOffered(*copied));
     QCOMPARE(output()->toPlainText(), cuts ? QString() : password);
 }
 
@@ -149,15 +164,17 @@ void TestClipboard::everyWayOutGivesPlainTextMarkedSecret()
 // clipboard; where it is dropped is up to the other program.
 void TestClipboard::dragGivesPlainTextMarkedSecret()
 {
+    if (!testing::dragEndsUnanswered())
+        QSKIP("the drag waits for the real mouse here");
     const QString password = pressWithSymbols();
     selectAllOfTheOutput();
     const QDrag *drag = testing::startDrag(*output());
     QVERIFY(drag);
     const QMimeData *dragged = drag->mimeData();
     QVERIFY(dragged);
-    QCOMPARE(dragged->formats(), secretFormats);
+    QCOMPARE(dragged->formats(), secretFormats());
     QCOMPARE(dragged->text(), password);
-    QCOMPARE(dragged->data(passwordManagerHint), QByteArray("secret"));
+    QVERIFY(marksOffered(*dragged));
 }
 
 // The box is editable: what is typed into it copies as its plain text
@@ -247,6 +264,8 @@ void TestClipboard::plainCopyOfTheBoxsTextIsMarked_data()
 // other text stays as it was given.
 void TestClipboard::plainCopyOfTheBoxsTextIsMarked()
 {
+    if (!testing::bridgeCopiesText())
+        QSKIP("no accessibility bridge here copies text");
     QFETCH(int, from);
     QFETCH(int, length);
     QFETCH(bool, cut);
@@ -272,7 +291,7 @@ void TestClipboard::plainCopyOfTheBoxsTextIsMarked()
     QApplication::clipboard()->setText(copied);
 
     QCOMPARE(clipboardData()->text(), copied);
-    QCOMPARE(clipboardData()->formats(), marked ? secretFormats : QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(clipboardData()->formats(), marked ? secretFormats() : QStringList{QStringLiteral("text/plain")});
     form.reset();
     QCOMPARE(QApplication::clipboard()->text(), marked ? QString() : copied);
 }
@@ -282,7 +301,7 @@ void TestClipboard::closingTheWindowWithdrawsItsPassword()
     pressWithSymbols();
     selectAllOfTheOutput();
     QTest::keyClick(output(), Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(clipboardData()->formats(), secretFormats);
+    QCOMPARE(clipboardData()->formats(), secretFormats());
 
     form.reset();
     const QMimeData *left = clipboardData();

@@ -4,6 +4,7 @@
 #include "gen/generationerror.h"
 #include "tests/support/formdriver.h"
 #include "tests/support/offscreen.h"
+#include "tests/support/systemerrorcases.h"
 #include "ui/handlerguard.h"
 #include "ui/messages.h"
 
@@ -14,7 +15,6 @@
 #include <QTextLayout>
 #include <QWidget>
 
-#include <cerrno>
 #include <functional>
 #include <stdexcept>
 
@@ -206,8 +206,9 @@ void TestMessages::systemErrorByItsCode_data()
     QTest::addColumn<QString>("reason");
 
     // Named as in every language, not by the system's English description.
-    QTest::newRow("known code") << EIO << "системная ошибка EIO";
-    QTest::newRow("code without a name") << 4242 << "системная ошибка 4242";
+    for (const quillmark::testing::SystemErrorCase &error : quillmark::testing::systemErrorCases())
+        QTest::newRow(error.row) << error.code
+                                 << QStringLiteral("системная ошибка %1").arg(QLatin1StringView(error.name));
 }
 
 void TestMessages::systemErrorByItsCode()

@@ -97,7 +97,7 @@ private:
     void pasteByKeys(const QString &text);
     void checkEditControlBreaks() const;
     void writeText(const QString &text);
-    QPoint pointOn(int character) const;
+    QPoint pointOn(int character, double across = 0.5) const;
 
     std::unique_ptr<MyForm> form;
 };
@@ -466,9 +466,9 @@ void TestOutputBox::writeText(const QString &text)
     QTest::keyClick(output(), Qt::Key_Home, Qt::ControlModifier);
 }
 
-// The middle of a character on its line, in the viewport; -1 is the first
-// line's far right, past its end.
-QPoint TestOutputBox::pointOn(int character) const
+// A point across a character on its line (by default its middle), in the
+// viewport; -1 is the first line's far right, past its end.
+QPoint TestOutputBox::pointOn(int character, double across) const
 {
     QTextCursor cursor(output()->document());
     if (character < 0) {
@@ -479,7 +479,7 @@ QPoint TestOutputBox::pointOn(int character) const
     const QRect before = output()->cursorRect(cursor);
     cursor.setPosition(character + 1);
     const QRect after = output()->cursorRect(cursor);
-    return {(before.left() + after.left()) / 2, before.center().y()};
+    return {before.left() + qRound((after.left() - before.left()) * across), before.center().y()};
 }
 
 void TestOutputBox::doubleClickSelectsARun_data()
@@ -543,7 +543,10 @@ void TestOutputBox::clicksAfterADoubleClickGoByRuns()
     writeText(QStringLiteral("ab-c d_e f/g+h"));
     QWidget *viewport = output()->viewport();
     const QPoint from = pointOn(clicked);
-    const QPoint onto = pointOn(to);
+    // Past the middle of the character it goes to, which a pointer there
+    // takes in: the middle itself is a tie between its two edges, and with
+    // an odd width (GDI's space) a whole pixel is not the middle.
+    const QPoint onto = pointOn(to, 0.75);
     const auto send = [viewport](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
         QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(viewport, &event);

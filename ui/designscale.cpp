@@ -60,9 +60,14 @@ void DesignScale::place(QWidget *control, int x, int y, int width, int height) c
 void DesignScale::placeAutoSized(QWidget *control, const QString &caption, int x, int y) const
 {
     QSize fitted = control->sizeHint();
-    // Qt measures a trailing line break as one more, empty line; Windows does not.
-    const qsizetype emptyLines = caption.count(u'\n') - shownCaption(caption).count(u'\n');
-    fitted.rheight() -= int(emptyLines * control->fontMetrics().lineSpacing());
+    // Qt measures a trailing line break as one more, empty line; Windows does
+    // not. What that line adds is measured as Qt measures the caption: it is
+    // not the font's line spacing where the font has a leading (GDI's do).
+    const QFontMetrics metrics = control->fontMetrics();
+    const auto height = [&metrics](const QString &text) {
+        return metrics.boundingRect(QRect(), Qt::TextShowMnemonic, text).height();
+    };
+    fitted.rheight() -= height(caption) - height(shownCaption(caption));
     control->setGeometry(QRect(point(x, y), fitted));
 }
 

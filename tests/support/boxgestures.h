@@ -48,8 +48,8 @@ inline bool chooseFromContextMenu(QWidget &box, const QString &action,
 }
 
 // Presses inside the selected text and moves past the drag distance. The
-// text control makes the drag a child of the viewport; on the offscreen
-// platform it ends at once, unanswered, and is deleted when the event loop
+// text control makes the drag a child of the viewport; where the drag ends
+// at once, unanswered (platformtraits.h), it is deleted when the event loop
 // next runs, so read it before that.
 inline const QDrag *startDrag(QPlainTextEdit &box)
 {

@@ -1,0 +1,22 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+namespace quillmark::testing {
+
+// What a test can do on one platform and not on the other
+// (platformtraits_linux.cpp, platformtraits_windows.cpp).
+
+// Whether a drag that startDrag() begins ends by itself, unanswered, so
+// that the test can read it. It does on the offscreen platform; on Windows
+// Qt's drag loop waits for the real mouse (pointer messages, which Wine
+// does not send either).
+bool dragEndsUnanswered();
+
+// Whether a screen reader can have the accessibility bridge copy text out
+// of a control, as AT-SPI's EditableText.CopyText does. UI Automation has
+// no such call: on Windows a reader copies with the keys, as a user does.
+bool bridgeCopiesText();
+
+} // namespace quillmark::testing

@@ -1,0 +1,18 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
+#include "tests/support/platformtraits.h"
+
+namespace quillmark::testing {
+
+bool dragEndsUnanswered()
+{
+    return false;
+}
+
+bool bridgeCopiesText()
+{
+    return false;
+}
+
+} // namespace quillmark::testing
