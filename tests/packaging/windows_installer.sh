@@ -75,10 +75,9 @@ expect NoRepair 0x1
 wine reg export "$key" key.reg /y >/dev/null 2>&1 || fail "reg export failed"
 iconv -f UTF-16 -t UTF-8 key.reg | grep -q '^"DisplayName"="Генератор паролей (Quillmark)"' ||
     fail "DisplayName is not «Генератор паролей (Quillmark)»"
-size=$(($(value EstimatedSize)))
-staged_kib=$(($(du -s -k --apparent-size "$stage" | cut -f1)))
-[ "$size" -gt $((staged_kib / 2)) ] && [ "$size" -le "$staged_kib" ] ||
-    fail "EstimatedSize $size KiB for $staged_kib KiB of files"
+# Windows' list of programs shows EstimatedSize, in KiB: the files' total.
+bytes=$(find "$stage" -type f -printf '%s\n' | awk '{ total += $1 } END { print total }')
+expect EstimatedSize "$(printf '0x%x' $(((bytes + 1023) / 1024)))"
 
 # The installed program, started as the shortcut starts it.
 wine "$target/quillmark.exe" &
