@@ -29,12 +29,18 @@ appdata=$(winepath -u "$(windows_folder APPDATA)")
 target="$local_appdata/Programs/Quillmark"
 shortcut="$appdata/Microsoft/Windows/Start Menu/Programs/$shortcut_name"
 if [ -e "$target" ] || [ -e "$shortcut" ] || wine reg query "$key" >/dev/null 2>&1; then
-    fail "Quillmark is installed in the prefix before the test: $target"
+    fail "the prefix holds an installed Quillmark before the test: $target, $shortcut or $key"
 fi
 
+# A failed run takes away what it installed, so that the next starts clean.
 program=""
 finish() {
+    status=$?
     [ -z "$program" ] || kill "$program" 2>/dev/null || true
+    if [ "$status" -ne 0 ]; then
+        rm -rf "$target" "$shortcut"
+        wine reg delete "$key" /f >/dev/null 2>&1 || true
+    fi
 }
 trap finish EXIT
 
