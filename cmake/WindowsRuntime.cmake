@@ -5,7 +5,9 @@
 # it is installed: beside the executable MinGW's runtime, Qt's libraries and
 # a qt.conf that makes that folder Qt's prefix; under it the plugins and
 # Qt's Russian translations. The build's bin/ holds the same, so the tests
-# run under Wine as the installed program does.
+# run under Wine as the installed program does; the install rules put the
+# same files, without the tests' Qt6Test.dll, into the installer's and the
+# zip's folder (packaging/windows/).
 
 set(QUILLMARK_QT_PREFIX ${QT6_INSTALL_PREFIX})
 
@@ -38,3 +40,10 @@ foreach(plugin IN LISTS QUILLMARK_QT_PLUGINS)
     file(COPY ${QUILLMARK_QT_PREFIX}/plugins/${plugin} DESTINATION ${QUILLMARK_BIN}/plugins/${folder})
 endforeach()
 file(COPY ${QUILLMARK_QT_TRANSLATION} DESTINATION ${QUILLMARK_BIN}/translations)
+
+install(FILES ${QUILLMARK_RUNTIME_DLLS} ${QUILLMARK_QT_DLLS} ${QUILLMARK_BIN}/qt.conf DESTINATION .)
+foreach(plugin IN LISTS QUILLMARK_QT_PLUGINS)
+    get_filename_component(folder ${plugin} DIRECTORY)
+    install(FILES ${QUILLMARK_QT_PREFIX}/plugins/${plugin} DESTINATION plugins/${folder})
+endforeach()
+install(FILES ${QUILLMARK_QT_TRANSLATION} DESTINATION translations)

@@ -75,6 +75,7 @@ cmake -S . -B build/windows -G Ninja --toolchain cmake/mingw-w64.cmake \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$qt" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake"
 cmake --build build/windows
+cmake --build build/windows --target installer portable_zip
 wineserver -w
 
 if [ "${1:-}" = --tests ]; then
