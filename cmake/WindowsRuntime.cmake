@@ -41,6 +41,8 @@ foreach(plugin IN LISTS QUILLMARK_QT_PLUGINS)
 endforeach()
 file(COPY ${QUILLMARK_QT_TRANSLATION} DESTINATION ${QUILLMARK_BIN}/translations)
 
+# Staged afresh for every installer: a line a file says nothing.
+set(CMAKE_INSTALL_MESSAGE NEVER)
 install(FILES ${QUILLMARK_RUNTIME_DLLS} ${QUILLMARK_QT_DLLS} ${QUILLMARK_BIN}/qt.conf DESTINATION .)
 foreach(plugin IN LISTS QUILLMARK_QT_PLUGINS)
     get_filename_component(folder ${plugin} DIRECTORY)
