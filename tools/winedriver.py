@@ -25,7 +25,8 @@ import zlib
 from pathlib import Path
 
 
-TIMEOUT = 20
+# Wine can take half a minute to start again after its server ended.
+TIMEOUT = 60
 DOUBLE_CLICK_DELAY_MS = 80
 
 # Points inside a control, in design pixels from its top left, given its
@@ -129,14 +130,23 @@ class Clipboard:
         return self.formats.get("CF_UNICODETEXT")
 
 
-def desktop_dpi(dpi):
-    """Sets the desktop's DPI for the programs started from now on; None
-    removes the setting, Wine's default of 96."""
-    key = r"HKCU\Control Panel\Desktop"
+DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
+
+
+def desktop_dpi(dpi=None):
+    """Sets the desktop's DPI (LogPixels) to dpi, or removes the setting for
+    Wine's default of 96; returns the value it had, or None. Wine reads it
+    when it starts, so this ends Wine's processes and server, as Windows
+    takes a new DPI at the next sign-in."""
+    query = _run("wine", "reg", "query", DESKTOP_KEY, "/v", "LogPixels", check=False).stdout.decode(errors="replace")
+    found = re.search(r"LogPixels\s+REG_DWORD\s+0x([0-9a-fA-F]+)", query)
     if dpi is None:
-        _run("wine", "reg", "delete", key, "/v", "LogPixels", "/f", check=False)
+        _run("wine", "reg", "delete", DESKTOP_KEY, "/v", "LogPixels", "/f", check=False)
     else:
-        _run("wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
+        _run("wine", "reg", "add", DESKTOP_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
+    _run("wineserver", "-k", check=False)
+    _run("wineserver", "-w")
+    return int(found[1], 16) if found else None
 
 
 class Session:

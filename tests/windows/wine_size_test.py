@@ -17,6 +17,7 @@ DPIS = (96, 144)
 
 
 def test(bin_dir, probe, layout):
+    before = desktop_dpi()
     try:
         for dpi in DPIS:
             step(f"the desktop at {dpi} DPI: start, measure, press, take a picture")
@@ -24,21 +25,22 @@ def test(bin_dir, probe, layout):
             with Session(bin_dir, probe, layout) as session:
                 x, y, width, height, shown_dpi = session.measure()
                 say(f"  client area {width} × {height} at {x}, {y}; the window's DPI {shown_dpi}")
+                session.choose(session.preset(16))
+                session.click("button1")
+                picture = Path(bin_dir).parent / f"wine_size_{dpi}.png"
+                session.screenshot(picture)
+                say(f"  picture: {picture}")
                 if shown_dpi != dpi:
                     fail(f"the window is at {shown_dpi} DPI, not {dpi}")
                 scale = dpi / 96
                 expected = [design * scale for design in session.design]
                 if any(abs(actual - wanted) > 1 for actual, wanted in zip((width, height), expected)):
                     fail(f"the client area is {width} × {height}, not {expected[0]:g} × {expected[1]:g}")
-                session.choose(session.preset(16))
-                password = session.press_and_copy()
+                password = session.copy().text
                 if len(password) != 16:
                     fail(f"the press at {dpi} DPI made {password!r}")
-                picture = Path(bin_dir).parent / f"wine_size_{dpi}.png"
-                session.screenshot(picture)
-                say(f"  picture: {picture}")
     finally:
-        desktop_dpi(None)
+        desktop_dpi(before)
 
 
 main(test)

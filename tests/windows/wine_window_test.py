@@ -94,12 +94,15 @@ def every_mode(session):
         check_password(password, LENGTH, *alphabet(ticked))
         check_secret_copy(board, password)
         say(f"  {password[:40]}...")
+    return ticked
 
 
-def double_clicks(session):
+def double_clicks(session, ticked):
     """Ctrl+C after a double-click at each place along the password's line
     copies what Ctrl+A does: one with an inner symbol that would end a word."""
     step("16 characters, letters and symbols: double-click along the password")
+    for box in sorted(ticked ^ {"checkBox2", "checkBox3"}):
+        session.choose(box)
     session.choose(session.preset(16))
     for _ in range(20):
         session.click("button1")
@@ -109,8 +112,9 @@ def double_clicks(session):
     else:
         fail("20 presses gave no password with '/', '*', '+' or '-' inside")
     say(f"  password {password}")
-    # Design pixels along the first line, about a character apart.
-    for dx in range(0, 78, 6):
+    # Design pixels along the first line, about two characters apart: with
+    # a word boundary inside, a click anywhere would take part of it only.
+    for dx in range(0, 78, 12):
         marker = session.mark()
         session.click("textBox2", "first_line", times=2, dx=dx)
         session.key("ctrl+c")
@@ -145,8 +149,7 @@ def plain_copy_stays(bin_dir, probe, layout):
 def test(bin_dir, probe, layout):
     step("start the program")
     with Session(bin_dir, probe, layout) as session:
-        every_mode(session)
-        closing(session, double_clicks(session))
+        closing(session, double_clicks(session, every_mode(session)))
     plain_copy_stays(bin_dir, probe, layout)
 
 
