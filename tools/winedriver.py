@@ -100,8 +100,19 @@ def main(body):
         body(*sys.argv[1:])
     except (Failure, subprocess.TimeoutExpired) as failure:
         print(f"{_script['name']}: FAILED at step '{_script['step']}': {failure}", file=sys.stderr)
+        _screen_at_failure(Path(sys.argv[1]).parent / f"{_script['name']}_failure.png")
         sys.exit(1)
     say("passed")
+
+
+def _screen_at_failure(path):
+    """The whole screen as it was when a step failed, for a person to see."""
+    try:
+        width, height, rgb = _xwd_pixels(_run("xwd", "-silent", "-root").stdout)
+        _write_png(path, width, height, rgb)
+        print(f"{_script['name']}: the screen then: {path}", file=sys.stderr)
+    except (Failure, OSError, subprocess.TimeoutExpired, struct.error) as error:
+        print(f"{_script['name']}: no picture of the screen: {error}", file=sys.stderr)
 
 
 def _run(*command, check=True):
