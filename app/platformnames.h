@@ -23,7 +23,9 @@ QString inputPluginsRefusedSentence(const QStringList &refused);
 // All that Qt is told on its command line, for the whole run: the program's
 // name, and on Windows the platform's native text rendering, GDI's, in
 // which the classic controls' font has the design's cell (Qt's default
-// there, DirectWrite, measures it a fifth smaller under Wine). The last is a
+// there, DirectWrite, measures it a fifth smaller under Wine). GDI's
+// database alone is not enough: above 96 DPI it still hands fonts to
+// DirectWrite, and the window came out a quarter too short. The last is a
 // null pointer, as in main's own argv.
 std::span<char *> qtArguments();
 

@@ -40,7 +40,7 @@ std::span<char *> qtArguments()
 {
     static char program[] = "quillmark";
     static char platform[] = "-platform";
-    static char gdiText[] = "windows:fontengine=gdi";
+    static char gdiText[] = "windows:fontengine=gdi:nodirectwrite";
     static char *arguments[] = {program, platform, gdiText, nullptr};
     return {arguments, std::size(arguments) - 1};
 }

@@ -14,7 +14,7 @@
 set -eu
 
 packages="cmake ninja-build dpkg-dev g++-mingw-w64-x86-64-posix qt6-base-dev qt6-base-dev-tools
-          qt6-translations-l10n nsis wine wine64 fonts-wine xvfb xauth xdotool python3 python3-pefile"
+          qt6-translations-l10n nsis wine wine64 fonts-wine xvfb xauth xdotool x11-apps python3 python3-pefile"
 
 missing=""
 for package in $packages; do

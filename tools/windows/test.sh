@@ -44,7 +44,8 @@ status=0
 ctest --test-dir "$build" --output-on-failure --timeout 300 "$@" || status=$?
 finish
 trap - EXIT
-left=$(pgrep -a -f 'wine|\.exe' || true)
+# Not this script, whose arguments may name a test of Wine.
+left=$(pgrep -a -f 'wine|\.exe' | grep -v -F "$0" || true)
 if [ -n "$left" ]; then
     echo "Wine processes left after the tests:" >&2
     echo "$left" >&2
