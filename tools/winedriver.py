@@ -157,6 +157,13 @@ def desktop_dpi(dpi=None):
         _run("wine", "reg", "add", DESKTOP_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
     _run("wineserver", "-k", check=False)
     _run("wineserver", "-w")
+    # Started by the next Wine program, the server and Wine's services
+    # would keep its output pipes open, and a run that reads them to their
+    # end would wait for good: they start here, with none (as in
+    # tools/windows/test.sh).
+    for command in (["wineserver", "-p"], ["wine", "wineboot"]):
+        subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=TIMEOUT, check=True)
     return int(found[1], 16) if found else None
 
 

@@ -42,7 +42,9 @@ host_cmake=/usr/lib/$(dpkg-architecture -qDEB_BUILD_MULTIARCH)/cmake
 
 # Only what the program uses: Core, Gui, Widgets and Test, the windows
 # platform and its native style. wintab.h is not in Debian's source
-# (its licence forbids changes), so tablets are left out.
+# (its licence forbids changes), so tablets are left out. OpenGL and
+# Direct2D stay: the windows plugin and the font database of 6.8.2 do not
+# compile without them.
 build_qt() {
     work=/opt/quillmark/qt-source
     rm -rf "$work" "$qt"
@@ -54,7 +56,7 @@ build_qt() {
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
         -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
-        -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=OFF \
+        -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_tabletevent=OFF \
         -DFEATURE_vulkan=OFF -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
     cmake --build "$work/build"
     cmake --install "$work/build" >/dev/null

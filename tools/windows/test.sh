@@ -38,6 +38,14 @@ while [ ! -s "$displays" ]; do
     sleep 0.1
 done
 export DISPLAY=":$(cat "$displays")"
+# Wine's server and services for the whole run, started holding none of
+# the tests' pipes: started by a test's first Wine program, they would keep
+# its output open, and a test reading that to its end would wait for good.
+start_wine() {
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine wineboot </dev/null >/dev/null 2>&1
+}
+start_wine
 
 status=0
 # A test that waits on a window nobody answers ends at 5 minutes, not 25.
