@@ -10,8 +10,8 @@ namespace quillmark::testing {
 
 // Whether a drag that startDrag() begins ends by itself, unanswered, so
 // that the test can read it. It does on the offscreen platform; on Windows
-// Qt's drag loop waits for the real mouse (pointer messages, which Wine
-// does not send either).
+// Qt's drag loop waits for the mouse button to be let go, which a
+// synthetic event never does, nor an Escape sent while it waits.
 bool dragEndsUnanswered();
 
 // Whether a screen reader can have the accessibility bridge copy text out
