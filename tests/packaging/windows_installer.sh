@@ -144,5 +144,12 @@ while [ -e "$target" ] || wine reg query "$key" >/dev/null 2>&1; do
     sleep 0.5
 done
 [ ! -e "$shortcut" ] || fail "the uninstaller left the shortcut"
-wineserver -w
+# Nothing of the test runs on: the uninstaller's copy (NSIS names it
+# Au_.exe) has ended too. Wine's server stays for the other tests.
+tries=0
+while pgrep -f 'Au_\.exe' >/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -le 150 ] || fail "the uninstaller's copy did not end"
+    sleep 0.2
+done
 echo "installed, made passwords, uninstalled"
