@@ -9,7 +9,9 @@
 #include "app/processhardening.h"
 #include "app/startupguard.h"
 #include "app/usernotice.h"
+#include "ui/messages.h"
 #include "ui/myform.h"
+#include "ui/windowicon.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -63,6 +65,15 @@ void loadQtTranslations(QTranslator &translator)
         QCoreApplication::installTranslator(&translator);
 }
 
+int showWindow(const std::function<void(MyForm &)> &beforeLoop)
+{
+    MyForm window;
+    window.show();
+    if (beforeLoop)
+        beforeLoop(window);
+    return QApplication::exec();
+}
+
 } // namespace
 
 int runApplication(const std::function<void(MyForm &)> &beforeLoop)
@@ -79,11 +90,14 @@ int runApplication(const std::function<void(MyForm &)> &beforeLoop)
     QTranslator qtTranslations;
     loadQtTranslations(qtTranslations);
 
-    MyForm window;
-    window.show();
-    if (beforeLoop)
-        beforeLoop(window);
-    return application.exec();
+    // Only a broken build lacks the icon; it is told like any other start
+    // that cannot open the window.
+    try {
+        return showWindow(beforeLoop);
+    } catch (const IconError &error) {
+        tellUser(iconFailureMessage(error.defect()));
+        return EXIT_FAILURE;
+    }
 }
 
 } // namespace quillmark

@@ -6,6 +6,7 @@
 #include "tests/support/noticeanswerer.h"
 #include "tests/support/offscreen.h"
 #include "tests/support/pluginrequests.h"
+#include "tests/support/windowresources.h"
 #include "ui/myform.h"
 
 #include <QAbstractButton>
@@ -128,6 +129,7 @@ private slots:
     void processIsClosedWhenTheWindowShows();
     void closingTheWindowEndsTheRun();
     void windowIsDestroyedOnceWhenTheRunFails();
+    void missingIconEndsTheStart();
     void platformsOutsideTheListAreRefused_data();
     void platformsOutsideTheListAreRefused();
     void inputPluginsOutsideTheListAreRefused_data();
@@ -196,6 +198,20 @@ void TestApplication::windowIsDestroyedOnceWhenTheRunFails()
                              }));
     QCOMPARE(destroyed.window, 1);
     QCOMPARE(destroyed.control, 1);
+    QVERIFY(!QCoreApplication::instance());
+}
+
+// Told like any other start that opens no window, never ended by an
+// uncaught exception.
+void TestApplication::missingIconEndsTheStart()
+{
+    unloadWindowResources();
+    bool ran = false;
+    const quillmark::testing::NoticeAnswerer answerer;
+    const int exitCode = runApplication([&ran](MyForm &) { ran = true; });
+    loadWindowResources();
+    QCOMPARE(exitCode, 1);
+    QVERIFY(!ran);
     QVERIFY(!QCoreApplication::instance());
 }
 

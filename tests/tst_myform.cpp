@@ -4,8 +4,10 @@
 #include "tests/support/formdriver.h"
 #include "tests/support/offscreen.h"
 #include "tests/support/passwordrules.h"
+#include "tests/support/windowresources.h"
 #include "ui/formlayout.h"
 #include "ui/myform.h"
+#include "ui/windowicon.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
@@ -33,17 +35,6 @@
 
 #include <functional>
 #include <memory>
-
-// Resource macros must be used outside any namespace.
-static void unloadWindowResources()
-{
-    Q_CLEANUP_RESOURCE(quillmark_window_resources);
-}
-
-static void loadWindowResources()
-{
-    Q_INIT_RESOURCE(quillmark_window_resources);
-}
 
 namespace quillmark {
 
@@ -890,8 +881,12 @@ void TestMyForm::missingIconFailsConstruction()
 {
     form.reset();
     unloadWindowResources();
-    const auto construct = [] { MyForm window; };
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, construct());
+    try {
+        MyForm window;
+        QFAIL("the window was made without its icon");
+    } catch (const IconError &error) {
+        QCOMPARE(error.defect(), IconDefect::Missing);
+    }
     loadWindowResources();
     form = std::make_unique<MyForm>();
 }

@@ -4,7 +4,6 @@
 #include "ui/windowicon.h"
 
 #include "tests/support/offscreen.h"
-#include "ui/messages.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -12,8 +11,6 @@
 #include <QImage>
 #include <QTest>
 #include <QtEndian>
-
-#include <stdexcept>
 
 using quillmark::IconDefect;
 using quillmark::iconFromIco;
@@ -105,8 +102,8 @@ void TestWindowIcon::malformedIconIsRejected()
     try {
         iconFromIco(ico);
         QFAIL("the icon was accepted");
-    } catch (const std::runtime_error &error) {
-        QCOMPARE(QString::fromUtf8(error.what()), quillmark::iconDamagedMessage(defect));
+    } catch (const quillmark::IconError &error) {
+        QCOMPARE(error.defect(), defect);
     }
 }
 

@@ -123,6 +123,8 @@ QString randomnessFaultText(const GenerationError &failure)
 QString iconDefectText(IconDefect defect)
 {
     switch (defect) {
+    case IconDefect::Missing:
+        break;
     case IconDefect::TooShort:
         return QStringLiteral("файл слишком короткий");
     case IconDefect::NotIco:
@@ -301,13 +303,10 @@ QString quitCaption()
     return QStringLiteral("Выход");
 }
 
-QString iconMissingMessage()
+QString iconFailureMessage(IconDefect defect)
 {
-    return QStringLiteral("Не найден значок окна в ресурсах программы.");
-}
-
-QString iconDamagedMessage(IconDefect defect)
-{
+    if (defect == IconDefect::Missing)
+        return QStringLiteral("Не найден значок окна в ресурсах программы.");
     return QStringLiteral("Значок окна повреждён: %1.").arg(iconDefectText(defect));
 }
 

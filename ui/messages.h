@@ -38,8 +38,7 @@ QString continueCaption();
 QString quitCaption();
 
 // The window icon is missing from the program's resources, or broken.
-QString iconMissingMessage();
-QString iconDamagedMessage(IconDefect defect);
+QString iconFailureMessage(IconDefect defect);
 
 // A start that cannot open a window: no display at all, a display that
 // does not answer, no platform plugin that loads.

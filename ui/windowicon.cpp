@@ -3,8 +3,6 @@
 
 #include "ui/windowicon.h"
 
-#include "ui/messages.h"
-
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -16,7 +14,6 @@
 #include <QtEndian>
 
 #include <new>
-#include <stdexcept>
 
 namespace quillmark {
 
@@ -34,7 +31,7 @@ constexpr char pngSignature[] = "\x89PNG\r\n\x1a\n";
 
 [[noreturn]] void rejectIcon(IconDefect defect)
 {
-    throw std::runtime_error(iconDamagedMessage(defect).toStdString());
+    throw IconError(defect);
 }
 
 quint16 word(const QByteArray &bytes, qsizetype at)
@@ -48,6 +45,21 @@ quint32 dword(const QByteArray &bytes, qsizetype at)
 }
 
 } // namespace
+
+IconError::IconError(IconDefect defect) noexcept
+    : m_defect(defect)
+{
+}
+
+IconDefect IconError::defect() const noexcept
+{
+    return m_defect;
+}
+
+const char *IconError::what() const noexcept
+{
+    return "quillmark::IconError";
+}
 
 QIcon iconFromIco(const QByteArray &ico)
 {
@@ -96,7 +108,7 @@ QIcon loadWindowIcon()
 {
     QFile resource(iconResource);
     if (!resource.open(QIODevice::ReadOnly))
-        throw std::runtime_error(iconMissingMessage().toStdString());
+        rejectIcon(IconDefect::Missing);
     return iconFromIco(resource.readAll());
 }
 
