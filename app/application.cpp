@@ -4,6 +4,7 @@
 #include "app/application.h"
 
 #include "app/displayloss.h"
+#include "app/messagerouter.h"
 #include "app/platformallowlist.h"
 #include "app/platformnames.h"
 #include "app/processhardening.h"
@@ -83,7 +84,7 @@ int runApplication(const std::function<void(MyForm &)> &beforeLoop)
     // Before Qt loads a plugin or makes a window: the password must never
     // be readable from outside, and nothing planted may load.
     hardenProcess();
-    const DisplayLossReporter displayLoss;
+    const MessageRule displayLoss(reportDisplayLoss);
     QApplication application = makeApplication();
     // Wayland compositors find the window's menu entry and icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUILLMARK_ID));

@@ -9,16 +9,10 @@
 #include <QString>
 
 #include <cstdlib>
-#include <mutex>
 
 namespace quillmark {
 
 namespace {
-
-// Qt may call the handler from any of its threads, also while it is being
-// installed.
-std::mutex reporterMutex;
-QtMessageHandler previousHandler = nullptr;
 
 // The sentence for Qt's message that the display connection broke (the same
 // words in Qt 6.4 and 6.8), or an empty string for any other message.
@@ -33,7 +27,9 @@ QString lossSentence(QtMsgType type, const QString &text)
     return {};
 }
 
-void reportingHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+} // namespace
+
+bool reportDisplayLoss(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     if (const QString sentence = lossSentence(type, text); !sentence.isEmpty()) {
         tellUser(sentence);
@@ -42,26 +38,7 @@ void reportingHandler(QtMsgType type, const QMessageLogContext &context, const Q
         // can be saved anyway.
         std::_Exit(EXIT_FAILURE);
     }
-    QtMessageHandler handler = nullptr;
-    {
-        const std::lock_guard lock(reporterMutex);
-        handler = previousHandler;
-    }
-    handler(type, context, text);
-}
-
-} // namespace
-
-DisplayLossReporter::DisplayLossReporter()
-{
-    const std::lock_guard lock(reporterMutex);
-    previousHandler = qInstallMessageHandler(reportingHandler);
-}
-
-DisplayLossReporter::~DisplayLossReporter()
-{
-    const std::lock_guard lock(reporterMutex);
-    qInstallMessageHandler(previousHandler);
+    return false;
 }
 
 } // namespace quillmark

@@ -7,7 +7,9 @@ namespace quillmark {
 
 // The Windows desktop does not go away under a running program: there is
 // no message of Qt's to put into words.
-DisplayLossReporter::DisplayLossReporter() = default;
-DisplayLossReporter::~DisplayLossReporter() = default;
+bool reportDisplayLoss(QtMsgType, const QMessageLogContext &, const QString &)
+{
+    return false;
+}
 
 } // namespace quillmark

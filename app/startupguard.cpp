@@ -3,6 +3,7 @@
 
 #include "app/startupguard.h"
 
+#include "app/messagerouter.h"
 #include "app/platformmessages.h"
 #include "app/usernotice.h"
 #include "ui/messages.h"
@@ -23,7 +24,7 @@ namespace {
 
 // Qt may log from its own threads while the application object is built.
 std::mutex guardMutex;
-QtMessageHandler previousHandler = nullptr;
+bool holding = false;
 std::vector<HeldMessage> heldMessages;
 
 // Qt's platform messages, and those its plugins log without a category.
@@ -66,16 +67,20 @@ bool sayPlatformFailure(const std::vector<HeldMessage> &held)
     return true;
 }
 
-void passOn(const HeldMessage &message, QtMessageHandler handler)
+bool holdPlatformMessages(QtMsgType type, const QMessageLogContext &context, const QString &text);
+
+void passOn(const HeldMessage &message)
 {
     const QMessageLogContext context(nullptr, 0, nullptr,
                                      message.category.isNull() ? nullptr : message.category.constData());
-    handler(message.type, context, message.text);
+    MessageRule::passOn(holdPlatformMessages, message.type, context, message.text);
 }
 
-void guardedHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+bool holdPlatformMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    std::unique_lock lock(guardMutex);
+    const std::lock_guard lock(guardMutex);
+    if (!holding)
+        return false;
     if (type == QtFatalMsg) {
         // Inside Qt's constructor nothing may be unwound and no exit handler
         // run, so the process ends here.
@@ -83,39 +88,36 @@ void guardedHandler(QtMsgType type, const QMessageLogContext &context, const QSt
             std::_Exit(EXIT_FAILURE);
         // Another fatal failure: Qt's own words, with what led to it first.
         for (const HeldMessage &message : heldMessages)
-            passOn(message, previousHandler);
+            passOn(message);
         heldMessages.clear();
-    } else if (isPlatformMessage(context.category, text)) {
-        heldMessages.push_back({type, context.category, text});
-        return;
-    } else if (isNeedlessNotice(type, text)) {
-        return;
+        return false;
     }
-    const QtMessageHandler handler = previousHandler;
-    lock.unlock();
-    handler(type, context, text);
+    if (isPlatformMessage(context.category, text)) {
+        heldMessages.push_back({type, context.category, text});
+        return true;
+    }
+    return isNeedlessNotice(type, text);
 }
 
 } // namespace
 
 StartupGuard::StartupGuard()
+    : m_rule(holdPlatformMessages)
 {
     const std::lock_guard lock(guardMutex);
-    previousHandler = qInstallMessageHandler(guardedHandler);
+    holding = true;
 }
 
 StartupGuard::~StartupGuard()
 {
     std::vector<HeldMessage> held;
-    QtMessageHandler handler = nullptr;
     {
         const std::lock_guard lock(guardMutex);
-        qInstallMessageHandler(previousHandler);
+        holding = false;
         held.swap(heldMessages);
-        handler = previousHandler;
     }
     for (const HeldMessage &message : held)
-        passOn(message, handler);
+        passOn(message);
 }
 
 } // namespace quillmark

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "app/messagerouter.h"
+
 #include <QtGlobal>
 
 namespace quillmark {
@@ -18,15 +20,17 @@ namespace quillmark {
 // X11 or Wayland display not named or not answering, or a plugin that does
 // not load. So the guard holds them back: a failed start shows the sentence
 // alone, any other start gets them when the guard ends. Every other message
-// goes on at once to the handler that was installed before, except Qt's
-// notice that it has switched a non-UTF-8 locale to UTF-8. Logging rules
-// that silence qt.qpa.* leave Qt's own abort.
+// goes on at once, except Qt's notice that it has switched a non-UTF-8
+// locale to UTF-8. Logging rules that silence qt.qpa.* leave Qt's own abort.
 class StartupGuard
 {
 public:
     StartupGuard();
     ~StartupGuard();
     Q_DISABLE_COPY_MOVE(StartupGuard)
+
+private:
+    const MessageRule m_rule;
 };
 
 } // namespace quillmark
