@@ -14,8 +14,6 @@ from the key's going down to idle.
 Usage: bench/held_keys.py [LENGTH] [BUILD_DIR]   (defaults 1000000, build)
 """
 
-import os
-import subprocess
 import sys
 import time
 from pathlib import Path
@@ -23,7 +21,7 @@ from pathlib import Path
 sys.dont_write_bytecode = True
 ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tools"))
-from windowdriver import Session, fail, run, say, step  # noqa: E402
+from windowdriver import Session, built, run, say, step  # noqa: E402
 
 # key, where the cursor starts, repeat delay (ms), repeats a second, seconds held
 CASES = [
@@ -56,14 +54,8 @@ def measure(session, length, key, place, delay, rate, held):
 
 
 def main(length, build):
-    subprocess.run(["cmake", "-S", ROOT, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"],
-                   check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build, "--target", "quillmark", "quillmark_xwindow", "quillmark_layout"],
-                   check=True, stdout=subprocess.DEVNULL)
-    build = Path(build)
-    program = os.environ.get("QUILLMARK", build / "app/quillmark")
     rows = []
-    with Session(program, build / "tests/window/quillmark_xwindow", build / "ui/layout.json") as session:
+    with Session(*built(ROOT, build)) as session:
         for case in CASES:
             rows.append((case, *measure(session, length, *case)))
     say(f"length {length}")

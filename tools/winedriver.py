@@ -24,56 +24,20 @@ import time
 import zlib
 from pathlib import Path
 
+from windowdriver.input import SPOTS
+from windowdriver.script import Failure, fail, run, say, step, wait_for
 
 # Wine can take half a minute to start again after its server ended.
 TIMEOUT = 60
 DOUBLE_CLICK_DELAY_MS = 80
-
-# Points inside a control, in design pixels from its top left, given its
-# design width and height: the box or circle of a check or radio button, the
-# spin box's up arrow at the top of its right edge, its text, and the first
-# line of a box of several lines.
-SPOTS = {
-    "middle": lambda width, height: (width / 2, height / 2),
-    "indicator": lambda width, height: (7, 8),
-    "up_arrow": lambda width, height: (width - 5, 5),
-    "text": lambda width, height: (8, height / 2),
-    "first_line": lambda width, height: (8, 7),
-}
 
 # The formats Windows itself adds to a plain-text copy: the text in the
 # other code pages and its locale, and OLE's own record of the data object.
 SYSTEM_FORMATS = {"CF_TEXT", "CF_OEMTEXT", "CF_LOCALE", "DataObject", "Ole Private Data",
                   "Wine Marshalled DataObject"}
 
-_script = {"name": "wine_window", "step": "start"}
-
-
-class Failure(Exception):
-    pass
-
-
-def say(text):
-    print(f"{_script['name']}: {text}", flush=True)
-
-
-def step(text):
-    _script["step"] = text
-    say(text)
-
-
-def fail(message):
-    raise Failure(message)
-
-
-def wait_for(condition, seconds, message):
-    """Polls condition until it returns something true, and returns that."""
-    deadline = time.monotonic() + seconds
-    while not (value := condition()):
-        if time.monotonic() >= deadline:
-            fail(message() if callable(message) else message)
-        time.sleep(0.1)
-    return value
+# What the tests take from here, the shared steps included.
+__all__ = ["SYSTEM_FORMATS", "Session", "check_password", "desktop_dpi", "fail", "main", "say", "step"]
 
 
 def check_password(password, length, allowed, required=()):
@@ -94,15 +58,17 @@ def main(body):
     script = Path(sys.argv[0]).name
     if len(sys.argv) != 4:
         sys.exit(f"usage: {script} BIN_DIR WINPROBE_EXE LAYOUT_JSON")
-    _script["name"] = script.removesuffix("_test.py")
-    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
-    try:
-        body(*sys.argv[1:])
-    except (Failure, subprocess.TimeoutExpired) as failure:
-        print(f"{_script['name']}: FAILED at step '{_script['step']}': {failure}", file=sys.stderr)
-        _screen_at_failure(Path(sys.argv[1]).parent / f"{_script['name']}_failure.png")
-        sys.exit(1)
-    say("passed")
+    name = script.removesuffix("_test.py")
+
+    def pictured(*args):
+        try:
+            body(*args)
+        except (Failure, subprocess.TimeoutExpired):
+            _screen_at_failure(Path(sys.argv[1]).parent / f"{name}_failure.png")
+            raise
+        say("passed")
+
+    run(name, pictured, *sys.argv[1:])
 
 
 def _screen_at_failure(path):
@@ -110,9 +76,9 @@ def _screen_at_failure(path):
     try:
         width, height, rgb = _xwd_pixels(_run("xwd", "-silent", "-root").stdout)
         _write_png(path, width, height, rgb)
-        print(f"{_script['name']}: the screen then: {path}", file=sys.stderr)
+        say(f"the screen then: {path}")
     except (Failure, OSError, subprocess.TimeoutExpired, struct.error) as error:
-        print(f"{_script['name']}: no picture of the screen: {error}", file=sys.stderr)
+        say(f"no picture of the screen: {error}")
 
 
 def _run(*command, check=True):

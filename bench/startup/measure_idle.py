@@ -12,9 +12,7 @@ nothing, and its resident memory at the end.
 Usage: bench/startup/measure_idle.py [LENGTH] [SECONDS] [BUILD_DIR]   (defaults 1000000, 10, build)
 """
 
-import os
 import string
-import subprocess
 import sys
 import time
 from pathlib import Path
@@ -22,9 +20,8 @@ from pathlib import Path
 sys.dont_write_bytecode = True
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools"))
-from windowdriver import Session, check_password, fail, run, say, step  # noqa: E402
+from windowdriver import Session, built, check_password, run, say, step  # noqa: E402
 
-TICKS = os.sysconf("SC_CLK_TCK")
 SYMBOLS = "/*+-_"
 # The check boxes each mode clicks, and the characters its password is made
 # of (with exclusion the spinner stays at 0).
@@ -38,25 +35,6 @@ MODES = {
 }
 
 
-def processor_ticks(session):
-    """utime + stime so far, fields 14 and 15 of /proc/PID/stat, counted
-    after the parenthesised name, which may hold spaces."""
-    fields = Path(f"/proc/{session.pid}/stat").read_text().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])
-
-
-def wait_until_quiet(session):
-    """Until the program spends less than a tenth of a core over half a
-    second, at most 300 s."""
-    deadline = time.monotonic() + 300
-    while time.monotonic() < deadline:
-        before = processor_ticks(session)
-        time.sleep(0.5)
-        if (processor_ticks(session) - before) * 10 * 2 < TICKS:
-            return
-    fail("the program was still busy after 300 s")
-
-
 def measure(session, mode, length, seconds):
     boxes, alphabet = MODES[mode]
     step(f"{mode}: start the program, custom length {length}")
@@ -65,22 +43,22 @@ def measure(session, mode, length, seconds):
     session.replace_text("textBox1", str(length))
     for box in boxes:
         session.choose(box)
-    wait_until_quiet(session)
+    session.await_idle(300)
 
     step(f"{mode}: press")
-    before = processor_ticks(session)
+    before = session.cpu_seconds()
     session.click("button1")
     time.sleep(0.5)
-    wait_until_quiet(session)
-    press = processor_ticks(session) - before
+    session.await_idle(300)
+    press = session.cpu_seconds() - before
 
     step(f"{mode}: click into the output box and measure")
     session.click("textBox2")
     time.sleep(2)
-    wait_until_quiet(session)
-    started, start_ticks = time.monotonic(), processor_ticks(session)
+    session.await_idle(300)
+    started, start_used = time.monotonic(), session.cpu_seconds()
     time.sleep(seconds)
-    idle = (processor_ticks(session) - start_ticks) / TICKS / (time.monotonic() - started)
+    idle = (session.cpu_seconds() - start_used) / (time.monotonic() - started)
     status = Path(f"/proc/{session.pid}/status").read_text().splitlines()
     resident = next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
 
@@ -89,18 +67,12 @@ def measure(session, mode, length, seconds):
     step(f"{mode}: copy the password")
     check_password(session.copy("textBox2"), length, alphabet)
     session.stop()
-    return press / TICKS, 100 * idle, resident / 1024
+    return press, 100 * idle, resident / 1024
 
 
 def main(length, seconds, build):
-    subprocess.run(["cmake", "-S", ROOT, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"],
-                   check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build, "--target", "quillmark", "quillmark_xwindow", "quillmark_layout"],
-                   check=True, stdout=subprocess.DEVNULL)
-    build = Path(build)
-    program = os.environ.get("QUILLMARK", build / "app/quillmark")
     rows = []
-    with Session(program, build / "tests/window/quillmark_xwindow", build / "ui/layout.json") as session:
+    with Session(*built(ROOT, build)) as session:
         for mode in MODES:
             rows.append((mode, *measure(session, mode, length, seconds)))
     say(f"length {length}, idle over {seconds} s with the focus in the output box")
