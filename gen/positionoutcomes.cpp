@@ -48,8 +48,8 @@ std::vector<QChar> positionOutcomes(const PasswordOptions &options)
     std::vector<QChar> outcomes;
     outcomes.reserve(share * alphabets.size());
     for (const std::u16string &alphabet : alphabets) {
-        for (std::size_t i = 0; i < share; ++i)
-            outcomes.emplace_back(alphabet[i % alphabet.size()]);
+        for (std::size_t copies = share / alphabet.size(); copies > 0; --copies)
+            outcomes.insert(outcomes.end(), alphabet.begin(), alphabet.end());
     }
     return outcomes;
 }
