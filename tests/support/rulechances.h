@@ -9,10 +9,11 @@
 #include "gen/passwordgenerator.h"
 #include "gen/passwordoptions.h"
 #include "gen/random.h"
-#include "tests/support/testsources.h"
+#include "gen/randomsource.h"
 
 #include <QChar>
 
+#include <cstddef>
 #include <map>
 #include <stdexcept>
 #include <type_traits>
@@ -20,11 +21,42 @@
 
 namespace quillmark::testing {
 
+// Hands out the values of prefix, then the swept value, then 0, 1, 2, … so
+// that a draw that refused the swept value ends on one of those instead of
+// running out: an exception for every refused value made a sweep take about
+// a second under the sanitizers.
+class SweptSource final : public RandomSource
+{
+public:
+    SweptSource(const std::vector<int> &prefix, int value)
+        : m_prefix(prefix)
+        , m_value(value)
+    {
+    }
+
+    int next() override
+    {
+        const std::size_t index = m_consumed++;
+        if (index < m_prefix.size())
+            return m_prefix[index];
+        if (index == m_prefix.size())
+            return m_value;
+        return int((index - m_prefix.size() - 1) % (maxValue + 1));
+    }
+
+    std::size_t consumed() const { return m_consumed; }
+
+private:
+    const std::vector<int> &m_prefix;
+    const int m_value;
+    std::size_t m_consumed = 0;
+};
+
 // The chance of each outcome of one draw. Every source value is fed alone
-// after the fixed values of prefix: the draw either returns, the value having
-// been accepted, or runs out of values, the value having been refused and
-// drawn again. Accepted values are equally likely, so each outcome's share of
-// them is its chance.
+// after the fixed values of prefix: the draw either returns having consumed
+// it last, the value having been accepted, or goes on past it, the value
+// having been refused and drawn again. Accepted values are equally likely,
+// so each outcome's share of them is its chance.
 template <typename Draw>
 auto sweep(const std::vector<int> &prefix, Draw draw)
 {
@@ -32,17 +64,14 @@ auto sweep(const std::vector<int> &prefix, Draw draw)
     std::map<Outcome, int> counts;
     int accepted = 0;
     for (int value = 0; value <= RandomSource::maxValue; ++value) {
-        std::vector<int> script = prefix;
-        script.push_back(value);
-        ScriptedSource source(script);
-        try {
-            ++counts[draw(source)];
-            ++accepted;
-        } catch (const std::out_of_range &) {
-            continue;
-        }
-        if (source.consumed() != script.size())
+        SweptSource source(prefix, value);
+        const Outcome outcome = draw(source);
+        if (source.consumed() <= prefix.size())
             throw std::logic_error("the draw did not reach the swept value");
+        if (source.consumed() == prefix.size() + 1) {
+            ++counts[outcome];
+            ++accepted;
+        }
     }
     std::map<Outcome, double> chances;
     for (const auto &[outcome, count] : counts)
