@@ -1,49 +1,36 @@
 // SPDX-FileCopyrightText: 2026 Quillmark developers
 // SPDX-License-Identifier: MIT
 
+// The window's way of making a password, in the six modes, beside the
+// kernel's share of it; and how many of the kernel's bytes each mode takes
+// per character.
+
+#include "bench/modes.h"
 #include "gen/passwordgenerator.h"
-#include "gen/randomsource.h"
 #include "gen/systementropy.h"
 #include "gen/systemrandomsource.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/random.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
 
 using quillmark::PasswordOptions;
+using quillmark::bench::modes;
 
 namespace {
 
-constexpr PasswordOptions symbolsMode{.useLetters = true, .useSymbols = true};
-constexpr PasswordOptions digitsWithoutFive{.excludeDigit = true, .excludedDigit = 5};
 constexpr qint32 longLength = 1'000'000;
 
-// Passes values through unchanged and counts them, to learn how many the
-// core takes for a password.
-class CountingSource final : public quillmark::RandomSource
-{
-public:
-    explicit CountingSource(quillmark::RandomSource &inner)
-        : m_inner(inner)
-    {
-    }
-
-    int next() override
-    {
-        ++m_count;
-        return m_inner.next();
-    }
-
-    std::size_t count() const { return m_count; }
-
-private:
-    quillmark::RandomSource &m_inner;
-    std::size_t m_count = 0;
-};
+std::size_t kernelBytes = 0;
 
 // A new source for every password, as the window makes one per press, so
 // the first block's system call is part of the cost.
@@ -59,11 +46,10 @@ void makePassword(benchmark::State &state, PasswordOptions options)
     state.SetItemsProcessed(state.iterations() * length);
 }
 
-// The kernel's share alone: the bytes a long symbols-mode password consumes,
-// fetched in calls of callSize bytes into one buffer of that size.
-void systemEntropy(benchmark::State &state, std::size_t values, std::size_t callSize)
+// The kernel's share alone: bytes as many as a long symbols-mode password
+// takes, fetched in calls of callSize bytes into one buffer of that size.
+void systemEntropy(benchmark::State &state, std::size_t total, std::size_t callSize)
 {
-    const std::size_t total = values * 2;
     std::vector<std::byte> buffer(std::min(callSize, total));
     for (auto _ : state) {
         for (std::size_t fetched = 0; fetched < total; fetched += buffer.size()) {
@@ -73,21 +59,28 @@ void systemEntropy(benchmark::State &state, std::size_t values, std::size_t call
         }
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(total));
-    // A label, not a counter: the CSV output wants every counter in every row.
-    state.SetLabel(std::to_string(values) + " values");
 }
 
-// makePassword() draws through the decorator value by value, and consumes
-// exactly the values makePasswordByBatch() does.
-std::size_t valuesForLongSymbolsPassword()
+// The kernel's bytes one long password of the mode takes, the last block's
+// unused rest included (at most 4 KiB in some megabytes).
+std::size_t bytesForLongPassword(const PasswordOptions &options)
 {
-    quillmark::SystemRandomSource system;
-    CountingSource counting(system);
-    benchmark::DoNotOptimize(quillmark::makePassword(counting, longLength, symbolsMode).view().data());
-    return counting.count();
+    const std::size_t before = kernelBytes;
+    quillmark::SystemRandomSource source;
+    benchmark::DoNotOptimize(quillmark::makePasswordByBatch(source, longLength, options).view().data());
+    return kernelBytes - before;
 }
 
 } // namespace
+
+// Counts what the kernel delivers, for the bytes per character.
+extern "C" ssize_t getrandom(void *buffer, size_t length, unsigned int flags)
+{
+    const auto got = ssize_t(syscall(SYS_getrandom, buffer, length, flags));
+    if (got > 0)
+        kernelBytes += std::size_t(got);
+    return got;
+}
 
 int main(int argc, char **argv)
 {
@@ -95,20 +88,23 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    benchmark::RegisterBenchmark("makePassword/symbols", makePassword, symbolsMode)
-        ->Arg(16)
-        ->Arg(longLength)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("makePassword/digitsWithout5", makePassword, digitsWithoutFive)
-        ->Arg(16)
-        ->Arg(longLength)
-        ->Unit(benchmark::kMicrosecond);
-    const std::size_t values = valuesForLongSymbolsPassword();
-    benchmark::RegisterBenchmark("fillFromSystemEntropy/symbols1000000", systemEntropy, values, 2 * values)
+    std::size_t symbolsBytes = 0;
+    for (const auto &mode : modes) {
+        const std::size_t bytes = bytesForLongPassword(mode.options);
+        std::printf("kernel bytes per character, %s: %.3f\n", mode.name, double(bytes) / longLength);
+        if (std::string(mode.name) == "symbols")
+            symbolsBytes = bytes;
+        benchmark::RegisterBenchmark((std::string("makePassword/") + mode.name).c_str(), makePassword, mode.options)
+            ->Arg(16)
+            ->Arg(longLength)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    std::fflush(stdout);
+    benchmark::RegisterBenchmark("fillFromSystemEntropy/symbols1000000", systemEntropy, symbolsBytes, symbolsBytes)
         ->Unit(benchmark::kMicrosecond);
     // The same bytes in the calls the source makes, one block each.
-    benchmark::RegisterBenchmark("fillFromSystemEntropy/symbols1000000/blocks", systemEntropy, values,
-                                 2 * quillmark::SystemRandomSource::blockValues)
+    benchmark::RegisterBenchmark("fillFromSystemEntropy/symbols1000000/blocks", systemEntropy, symbolsBytes,
+                                 quillmark::SystemRandomSource::blockBytes)
         ->Unit(benchmark::kMicrosecond);
 
     benchmark::RunSpecifiedBenchmarks();

@@ -12,9 +12,9 @@ namespace quillmark {
 class SystemRandomSource;
 struct PasswordOptions;
 
-// The characters drawByPosition() would give, from the values it would
-// consume, read straight out of the kernel source's blocks instead of through
-// a call of random() per value.
+// Fills out with characters drawn exactly as drawByPosition() would draw
+// them, each with the same chance, but several positions from each word of
+// the kernel source: a uniform pick from positionOutcomes() per position.
 void drawByBatch(SystemRandomSource &source, const PasswordOptions &options, std::span<QChar> out);
 
 } // namespace quillmark

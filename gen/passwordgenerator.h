@@ -17,9 +17,9 @@ class SystemRandomSource;
 // position through random(). Throws GenerationError when the source fails.
 PasswordBuffer makePassword(RandomSource &source, qint32 length, const PasswordOptions &options);
 
-// The same characters from the same values as makePassword(), read in batches
-// straight from the kernel source's blocks instead of through a call of
-// random() a value: the window's way.
+// A password with every character exactly as likely as from makePassword(),
+// drawn several positions to a word of the kernel source (batchdrawer.h)
+// instead of through random(): the window's way.
 PasswordBuffer makePasswordByBatch(SystemRandomSource &source, qint32 length, const PasswordOptions &options);
 
 } // namespace quillmark

@@ -5,8 +5,9 @@
 
 namespace quillmark {
 
-// Everything that draws chance needs one operation: the next value, uniform
-// on 0 to 32767. Tests substitute scripted sources for the system one.
+// The drawing rule (random(), drawByPosition()) needs one operation: the next
+// value, uniform on 0 to 32767. Tests feed it scripted or seeded values; the
+// window draws from the kernel's words instead (batchdrawer.h).
 class RandomSource
 {
 public:

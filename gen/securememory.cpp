@@ -3,13 +3,18 @@
 
 #include "gen/securememory.h"
 
+#include <cstring>
+
 namespace quillmark {
 
+// The empty assembly statement claims to read all memory through the
+// pointer, so the optimiser must keep the zeros before it; memset itself
+// writes a password's megabytes many times faster than a volatile loop of
+// single bytes.
 void wipe(std::span<std::byte> bytes) noexcept
 {
-    volatile std::byte *p = bytes.data();
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        p[i] = std::byte{0};
+    std::memset(bytes.data(), 0, bytes.size());
+    asm volatile("" : : "r"(bytes.data()) : "memory");
 }
 
 } // namespace quillmark

@@ -3,58 +3,44 @@
 
 #pragma once
 
-#include "gen/randomsource.h"
-
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <span>
 
 namespace quillmark {
 
-// Values from the kernel's generator, fetched a block at a time so that a
-// long password costs a handful of system calls. Once its values are used a
-// block is overwritten by the next one, or by zeros when the kernel fails;
-// it is wiped on destruction.
-class SystemRandomSource final : public RandomSource
+// Uniform 32-bit words from the kernel's generator, fetched a block at a
+// time so that a long password costs a handful of system calls. Once its
+// words are used a block is overwritten by the next one, or by zeros when
+// the kernel fails; it is wiped on destruction.
+class SystemRandomSource final
 {
 public:
     SystemRandomSource() = default;
-    ~SystemRandomSource() override;
+    ~SystemRandomSource();
     SystemRandomSource(const SystemRandomSource &) = delete;
     SystemRandomSource &operator=(const SystemRandomSource &) = delete;
 
-    int next() override;
+    static constexpr std::size_t blockBytes = 4096;
 
-    // Values in a block, two bytes each.
-    static constexpr std::size_t blockValues = 2048;
-
-    // For callers that look at many values before deciding how many they
-    // use: the bytes of the values not yet handed out, fetching a new block
-    // first when there are none; valueAt() reads them as next() would.
-    // skip(count) then hands out the first count of them, exactly as count
-    // calls of next() would have.
-    std::span<const std::byte> pendingValues();
-    void skip(std::size_t count);
-
-    // Two bytes, low one first, give 16 uniform bits; dropping the top one
-    // leaves 0..32767. Read as one 16-bit word, which vectorises.
-    static int valueAt(std::span<const std::byte> bytes, std::size_t index)
+    // The next four bytes of the block, in the machine's byte order. Inline,
+    // as a long password takes hundreds of thousands.
+    std::uint32_t nextWord()
     {
-        std::uint16_t pair;
-        std::memcpy(&pair, bytes.data() + 2 * index, sizeof pair);
-        if constexpr (std::endian::native == std::endian::big)
-            pair = std::uint16_t(pair << 8 | pair >> 8);
-        return static_cast<int>(pair & unsigned(maxValue));
+        if (m_position == m_block.size())
+            refill();
+        std::uint32_t word;
+        std::memcpy(&word, m_block.data() + m_position, sizeof word);
+        m_position += sizeof word;
+        return word;
     }
 
 private:
     void refill();
 
-    std::array<std::byte, 2 * blockValues> m_block{};
-    std::size_t m_position = 2 * blockValues;
+    std::array<std::byte, blockBytes> m_block{};
+    std::size_t m_position = blockBytes;
 };
 
 } // namespace quillmark

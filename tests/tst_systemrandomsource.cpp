@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 using quillmark::SystemRandomSource;
 
@@ -15,25 +16,25 @@ class TestSystemRandomSource : public QObject
     Q_OBJECT
 
 private slots:
-    void valuesCoverTheRangeEvenly();
+    void wordsCoverTheRangeEvenly();
     void twoSourcesDiffer();
 };
 
-// Far more draws than one block, in 256 buckets by the top eight of the
-// fifteen bits: a source that lost or stuck a bit would empty half of them.
-// Eight standard deviations keep a sound source from ever tripping it.
-void TestSystemRandomSource::valuesCoverTheRangeEvenly()
+// Far more words than one block, in 256 buckets by the top eight of the 32
+// bits: a source that lost or stuck a bit would empty half of them or leave
+// that bit's count far from half. Eight standard deviations keep a sound
+// source from ever tripping it.
+void TestSystemRandomSource::wordsCoverTheRangeEvenly()
 {
     constexpr int draws = 1'000'000;
     SystemRandomSource source;
     std::array<int, 256> buckets{};
-    std::array<int, 15> bitsSet{};
+    std::array<int, 32> bitsSet{};
     for (int i = 0; i < draws; ++i) {
-        const int value = source.next();
-        QVERIFY(value >= 0 && value <= 32767);
-        ++buckets[value >> 7];
-        for (int bit = 0; bit < 15; ++bit)
-            bitsSet[bit] += (value >> bit) & 1;
+        const std::uint32_t word = source.nextWord();
+        ++buckets[word >> 24];
+        for (int bit = 0; bit < 32; ++bit)
+            bitsSet[bit] += (word >> bit) & 1;
     }
     const double expected = draws / 256.0;
     for (const int count : buckets)
@@ -46,11 +47,11 @@ void TestSystemRandomSource::twoSourcesDiffer()
 {
     SystemRandomSource first;
     SystemRandomSource second;
-    std::array<int, 16> a{};
-    std::array<int, 16> b{};
+    std::array<std::uint32_t, 8> a{};
+    std::array<std::uint32_t, 8> b{};
     for (std::size_t i = 0; i < a.size(); ++i) {
-        a[i] = first.next();
-        b[i] = second.next();
+        a[i] = first.nextWord();
+        b[i] = second.nextWord();
     }
     QVERIFY(a != b);
 }

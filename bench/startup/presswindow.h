@@ -3,11 +3,11 @@
 
 #pragma once
 
-// What a press benchmark does, whichever harness times it: the six modes
-// the window's options make, and the real window driven as a user drives
-// it. bench_press times it with Google Benchmark, press_timer with Qt's
-// clock where Google Benchmark is not available (the Windows build).
-#include "gen/passwordoptions.h"
+// What a press benchmark does, whichever harness times it: the real window
+// driven as a user drives it, in the six modes (bench/modes.h). bench_press
+// times it with Google Benchmark, press_timer with Qt's clock where Google
+// Benchmark is not available (the Windows build).
+#include "bench/modes.h"
 #include "gen/securememory.h"
 #include "ui/myform.h"
 
@@ -23,25 +23,6 @@ class QPushButton;
 namespace quillmark::bench {
 
 inline constexpr std::array lengths = {16, 10'000, 1'000'000};
-
-// The digit left out in the modes with exclusion.
-inline constexpr int excludedDigit = 7;
-
-struct Mode
-{
-    const char *name;
-    PasswordOptions options;
-};
-
-inline constexpr std::array<Mode, 6> modes = {{
-    {"digits", {}},
-    {"digits-excluded", {.excludeDigit = true, .excludedDigit = excludedDigit}},
-    {"letters", {.useLetters = true}},
-    {"letters-excluded", {.excludeDigit = true, .useLetters = true, .excludedDigit = excludedDigit}},
-    {"symbols", {.useLetters = true, .useSymbols = true}},
-    {"symbols-excluded",
-     {.excludeDigit = true, .useLetters = true, .useSymbols = true, .excludedDigit = excludedDigit}},
-}};
 
 // Counts the paints of the output box's text area, so a benchmark that
 // painted nothing fails instead of reporting a time without the paint.
