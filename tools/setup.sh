@@ -45,8 +45,13 @@ update_lists() {
     while ! $as_root apt-get update 2>"$errors"; do
         cat "$errors" >&2
         tries=$((tries + 1))
-        if ! grep -q "Could not get lock" "$errors" || [ "$tries" -ge 120 ]; then
+        if ! grep -q "Could not get lock" "$errors"; then
             rm -f "$errors"
+            exit 1
+        fi
+        if [ "$tries" -ge 120 ]; then
+            rm -f "$errors"
+            echo "setup.sh: another apt still holds the package lists' lock after 10 minutes; run this again when it has finished." >&2
             exit 1
         fi
         echo "Waiting for the package lists' lock..." >&2
