@@ -413,27 +413,11 @@ if [ "$(uname -m)" = x86_64 ]; then
 else
     echo "skipped: the endbr64 check, on $(uname -m)"
 fi
-# hardening-check cannot tell stack-clash protection (it says "unknown" with
-# and without). On x86-64 a function whose frame spans a page or more then
-# takes it a page at a time, touching each (sub $0x1000,%rsp, then orq or
-# movq $0x0,(%rsp)), so that it cannot step over the guard page; without it
-# the frame is taken at once.
-if [ "$(uname -m)" = x86_64 ]; then
-    frames=$(objdump -d --no-show-raw-insn -C "$built_program" | awk '
-        /^[0-9a-f]+ <.*>:$/ { name = substr($0, index($0, "<")); sub(/:$/, "", name) }
-        taken { how = /(orq|movq) +\$0x0,\(%rsp\)/ ? "probed" : "unprobed " size; print how, name; taken = 0 }
-        /sub +\$0x[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]?[0-9a-f]?[0-9a-f]?[0-9a-f]?,%rsp$/ {
-            size = $NF; sub(/,%rsp$/, "", size); taken = 1 }' | sort -u)
-    if grep -q '^unprobed' <<<"$frames"; then
-        fail "frames of a page or more taken without probes, built without -fstack-clash-protection:" \
-            "$(grep '^unprobed' <<<"$frames" | cut -d' ' -f2- | paste -sd ' ' -)"
-    elif [ -n "$frames" ]; then
-        pass "frames of a page or more are probed page by page: $(cut -d' ' -f2- <<<"$frames" | paste -sd ' ' -)"
-    else
-        echo "skipped: the stack-clash check, as no function has a frame of a page or more"
-    fi
+# Stack-clash protection, which hardening-check cannot tell.
+if clash=$("$(dirname "$0")/stack_clash_check.sh" "$built_program"); then
+    echo "$clash"
 else
-    echo "skipped: the stack-clash check, on $(uname -m)"
+    fail "${clash#FAIL: }"
 fi
 
 # A run path into the build tree would make the packaged program work here
