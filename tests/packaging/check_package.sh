@@ -256,6 +256,22 @@ pack() {
 
 # The packaging step's own default is under test, so no caller's value.
 deb=$(pack "$work/deb" -u SOURCE_DATE_EPOCH)
+
+# Without dpkg-shlibdeps CPack would make a package that installs without
+# Qt: none is made, and the refusal says why.
+without=$work/without-shlibdeps
+mkdir "$without"
+for tool in /usr/bin/*; do
+    [ "${tool##*/}" = dpkg-shlibdeps ] || ln -s "$tool" "$without/"
+done
+if env PATH="$without" "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/refused" >"$work/refused.log" 2>&1 \
+    || compgen -G "$work/refused/*.deb" >/dev/null; then
+    fail "a package was made without dpkg-shlibdeps"
+elif grep -q "No package made: dpkg-shlibdeps is missing" "$work/refused.log"; then
+    pass "without dpkg-shlibdeps no package is made: $(grep -A3 'No package made' "$work/refused.log" | tr -s ' \n' ' ')"
+else
+    fail "without dpkg-shlibdeps cpack failed without saying why:"; cat "$work/refused.log" >&2
+fi
 arch=$(dpkg --print-architecture)
 [ "$(basename "$deb")" = "quillmark_${version}_${arch}.deb" ] \
     && pass "package file $(basename "$deb")" \
@@ -348,7 +364,7 @@ elif git -C "$source" rev-parse --git-dir >/dev/null 2>&1 && [ -n "${commit_time
     if "$cmake" -S "$copy" -B "$copy/build" -G "$(cached CMAKE_GENERATOR)" "${same[@]}" \
         -DQUILLMARK_HOMEPAGE="$homepage" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >"$work/checkout.log" 2>&1 \
         && "$cmake" --build "$copy/build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
-            --target quillmark quillmark_documents quillmark_icons >>"$work/checkout.log" 2>&1; then
+            --target quillmark_installable >>"$work/checkout.log" 2>&1; then
         apart=$(build=$copy/build && pack "$work/apart" SOURCE_DATE_EPOCH="$commit_time")
         cmp -s "$deb" "$apart" \
             && pass "a checkout built apart packs to the same bytes" \
