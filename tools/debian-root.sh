@@ -54,10 +54,17 @@ trap 'stop 129' HUP
 trap 'stop 130' INT
 trap 'stop 143' TERM
 
+# The namespace's mounts are made private, so that none reaches the
+# machine's. In a changed root, as the suite runs this script in one of its
+# own roots, / is no mount point and cannot be made private; its mounts are
+# then those of the namespace outside, which are private already.
+propagation=private
+mountpoint -q / || propagation=unchanged
+
 # Runs a command isolated, sets status to its exit status, and returns once
 # the namespace has ended, also when a signal ends the wait early.
 isolated() {
-    unshare --mount --pid --fork --kill-child --propagation private "$@" <&3 3<&- &
+    unshare --mount --pid --fork --kill-child --propagation "$propagation" "$@" <&3 3<&- &
     namespace=$!
     # A signal just before the line above found nothing to kill.
     [ -z "$signalled" ] || kill -KILL "$namespace" 2>/dev/null || true

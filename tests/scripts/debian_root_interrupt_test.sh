@@ -23,7 +23,7 @@ tree=$work/tree
 left_running() {
     for process in /proc/[0-9]*; do
         case "$(readlink "$process/cwd" 2>/dev/null) $(readlink "$process/root" 2>/dev/null)" in
-        *"$work"*) echo "${process#/proc/} $(tr '\0' ' ' <"$process/cmdline" 2>/dev/null)" ;;
+        *"$work"*) echo "${process#/proc/} $(cat "$process/comm" 2>/dev/null): $(tr '\0' ' ' <"$process/cmdline" 2>/dev/null)" ;;
         esac
     done
 }
@@ -70,7 +70,7 @@ interrupt() {
     PATH=$work/bin:$PATH "$tree/tools/debian-root.sh" "$@" </dev/null >"$work/out" 2>&1 &
     script=$!
     tries=0
-    until left_running | grep -q " sleep 300 $"; do
+    until left_running | grep -q "^[0-9]* sleep: sleep 300 $"; do
         tries=$((tries + 1))
         if [ "$tries" -gt 200 ] || ! kill -0 "$script" 2>/dev/null; then
             echo "FAIL: $name: $what never started:" >&2
