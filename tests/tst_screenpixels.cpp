@@ -54,6 +54,8 @@ void TestScreenPixels::controlsLieWhereTheScreenShowsThem()
     window.move(windowAt);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (window.devicePixelRatio() != screen->devicePixelRatio())
+        QSKIP("This Qt's offscreen windows do not take their screen's pixel ratio (Qt 6.8 gives them 1).");
 
     const QPoint origin = screen->geometry().topLeft();
     for (QWidget *control : std::initializer_list<QWidget *>{&window, box, button}) {
