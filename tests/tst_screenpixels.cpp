@@ -15,15 +15,19 @@
 namespace quillmark {
 
 // A screen that does not start at 0,0 (the offscreen platform's
-// configuration, SCREEN_CONFIG: at 1000,500, a device pixel ratio of 2):
-// what readers are told lies where the screen shows it, counted from the
-// screen's own top left in its pixels.
+// configuration, SCREEN_CONFIG: at 1000,500), scaled by 2 as a desktop's
+// scale scales it: what readers are told lies where the screen shows it,
+// counted from the screen's own top left in its pixels.
 class TestScreenPixels : public QObject
 {
     Q_OBJECT
 
 public:
-    static void initMain() { qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SCREEN_CONFIG); }
+    static void initMain()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SCREEN_CONFIG);
+        qputenv("QT_SCALE_FACTOR", "2");
+    }
 
 private slots:
     void controlsLieWhereTheScreenShowsThem_data();
@@ -54,8 +58,6 @@ void TestScreenPixels::controlsLieWhereTheScreenShowsThem()
     window.move(windowAt);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    if (window.devicePixelRatio() != screen->devicePixelRatio())
-        QSKIP("This Qt's offscreen windows do not take their screen's pixel ratio (Qt 6.8 gives them 1).");
 
     const QPoint origin = screen->geometry().topLeft();
     for (QWidget *control : std::initializer_list<QWidget *>{&window, box, button}) {
