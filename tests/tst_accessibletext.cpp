@@ -286,7 +286,8 @@ void TestAccessibleText::insertionsKeepToTheLimit_data()
 }
 
 // Inside the text the insertion is made as far as the box's limit allows;
-// past its end nothing changes, and no gap is filled.
+// past its end nothing changes, and no gap is filled. A replacement frees
+// the room of what it removes: one over the limit leaves the limit exactly.
 void TestAccessibleText::insertionsKeepToTheLimit()
 {
     QFETCH(QString, box);
@@ -312,7 +313,10 @@ void TestAccessibleText::insertionsKeepToTheLimit()
 
     lineEdit->setText(before);
     editable->replaceText(offset, INT_MAX, inserted);
-    QVERIFY(lineEdit->text().size() <= lineEdit->maxLength());
+    if (overLimit)
+        QCOMPARE(lineEdit->text().size(), lineEdit->maxLength());
+    else
+        QVERIFY(lineEdit->text().size() <= lineEdit->maxLength());
     QVERIFY(lineEdit->text().startsWith(before.left(std::max(offset, 0))));
 }
 

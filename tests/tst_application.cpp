@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "app/platformallowlist.h"
+#include "app/startupguard.h"
 #include "tests/support/noticeanswerer.h"
 #include "tests/support/offscreen.h"
 #include "tests/support/pluginrequests.h"
@@ -113,6 +114,13 @@ QStringList contextMenuTexts(QWidget *widget)
     return texts;
 }
 
+// What reached the message handler installed before the guard.
+QStringList passedOn;
+void recordMessage(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    passedOn.append(text);
+}
+
 class TestApplication : public QObject
 {
     Q_OBJECT
@@ -130,6 +138,7 @@ private slots:
     void closingTheWindowEndsTheRun();
     void windowIsDestroyedOnceWhenTheRunFails();
     void missingIconEndsTheStart();
+    void guardHoldsBackTheLocaleNoticeAlone();
     void platformsOutsideTheListAreRefused_data();
     void platformsOutsideTheListAreRefused();
     void inputPluginsOutsideTheListAreRefused_data();
@@ -213,6 +222,24 @@ void TestApplication::missingIconEndsTheStart()
     QCOMPARE(exitCode, 1);
     QVERIFY(!ran);
     QVERIFY(!QCoreApplication::instance());
+}
+
+void TestApplication::guardHoldsBackTheLocaleNoticeAlone()
+{
+#ifndef __linux__
+    QSKIP("Qt switches a locale that is not UTF-8 on Linux alone.");
+#else
+    passedOn.clear();
+    const QtMessageHandler before = qInstallMessageHandler(recordMessage);
+    {
+        const quillmark::StartupGuard guard;
+        qWarning("Detected locale \"C\" with character encoding \"ANSI_X3.4-1968\", which is not UTF-8.\n"
+                 "Qt depends on a UTF-8 locale, and has switched to \"C.UTF-8\" instead.");
+        qWarning("Another warning");
+    }
+    qInstallMessageHandler(before);
+    QCOMPARE(passedOn, QStringList{"Another warning"});
+#endif
 }
 
 void TestApplication::platformsOutsideTheListAreRefused_data()

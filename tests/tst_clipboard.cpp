@@ -244,17 +244,20 @@ void TestClipboard::plainCopyOfTheBoxsTextIsMarked_data()
     QTest::addColumn<int>("length");
     QTest::addColumn<bool>("cut");
     QTest::addColumn<bool>("lengthBoxShowsIt");
+    QTest::addColumn<bool>("copiedAnew");
     QTest::addColumn<bool>("marked");
 
-    QTest::newRow("the whole password") << 0 << 300 << false << false << true;
-    QTest::newRow("part of it") << 100 << 20 << false << false << true;
-    QTest::newRow("one character of it") << 299 << 1 << false << false << true;
+    QTest::newRow("the whole password") << 0 << 300 << false << false << false << true;
+    QTest::newRow("part of it") << 100 << 20 << false << false << false << true;
+    QTest::newRow("one character of it") << 299 << 1 << false << false << false << true;
     // The bridge's cut takes the text out of the box before it copies it.
-    QTest::newRow("the whole password, cut") << 0 << 300 << true << false << true;
-    QTest::newRow("part of it, cut") << 100 << 20 << true << false << true;
+    QTest::newRow("the whole password, cut") << 0 << 300 << true << false << false << true;
+    QTest::newRow("part of it, cut") << 100 << 20 << true << false << false << true;
+    // A copy that is not the very string read: known by the length just cut.
+    QTest::newRow("part of it, cut, copied anew") << 100 << 20 << true << false << true << true;
     // Read out of the box, it is the box's, though the length box shows it.
-    QTest::newRow("part of it that the focused length box shows") << 10 << 3 << false << true << true;
-    QTest::newRow("text that is not the box's") << -1 << 0 << false << false << false;
+    QTest::newRow("part of it that the focused length box shows") << 10 << 3 << false << true << false << true;
+    QTest::newRow("text that is not the box's") << -1 << 0 << false << false << false << false;
 }
 
 // The box's text put on the clipboard by a path other than the box's own
@@ -270,6 +273,7 @@ void TestClipboard::plainCopyOfTheBoxsTextIsMarked()
     QFETCH(int, length);
     QFETCH(bool, cut);
     QFETCH(bool, lengthBoxShowsIt);
+    QFETCH(bool, copiedAnew);
     QFETCH(bool, marked);
 
     const QString password = pressWithSymbols();
@@ -288,7 +292,7 @@ void TestClipboard::plainCopyOfTheBoxsTextIsMarked()
         accessible->editableTextInterface()->deleteText(from, from + length);
         QCOMPARE(output()->toPlainText(), QString(password).remove(from, length));
     }
-    QApplication::clipboard()->setText(copied);
+    QApplication::clipboard()->setText(copiedAnew ? QString(copied.constData(), copied.size()) : copied);
 
     QCOMPARE(clipboardData()->text(), copied);
     QCOMPARE(clipboardData()->formats(), marked ? secretFormats() : QStringList{QStringLiteral("text/plain")});

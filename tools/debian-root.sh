@@ -14,8 +14,9 @@
 # this machine's own apt sources name. Testing's index may carry an expired
 # date, so apt in a forky root does not check it. Runs as root (or through
 # sudo). Whichever way the command ends, also by a signal to this script,
-# nothing it started runs on and nothing stays mounted. The exit status is
-# the command's. To start afresh: rm -rf build/roots/RELEASE.
+# and also while the root is being made, nothing it started runs on and
+# nothing stays mounted. The exit status is the command's. To start afresh:
+# rm -rf build/roots/RELEASE.
 set -eu
 cd "$(dirname "$0")/.."
 tree=$(pwd)
@@ -34,6 +35,47 @@ fi
 
 root=$tree/build/roots/$release
 
+# Everything this script starts that could run on (debootstrap, the
+# command) runs in a mount and a process namespace of its own, in the
+# background, so that a signal to this script reaches the trap at once; the
+# trap kills the namespace. Its mounts are its alone and go when its last
+# process ends, which is when its first process ends (the command given to
+# isolated) or when unshare is killed. The command keeps this script's
+# standard input, if it has one, which sh would give a background job from
+# /dev/null.
+if [ -e /proc/self/fd/0 ]; then exec 3<&0; else exec 3</dev/null; fi
+namespace=""
+signalled=""
+stop() {
+    signalled=$1
+    [ -z "$namespace" ] || kill -KILL "$namespace" 2>/dev/null || true
+}
+trap 'stop 129' HUP
+trap 'stop 130' INT
+trap 'stop 143' TERM
+
+# The namespace's mounts are made private, so that none reaches the
+# machine's. In a changed root, as the suite runs this script in one of its
+# own roots, / is no mount point and cannot be made private; its mounts are
+# then those of the namespace outside, which are private already.
+propagation=private
+mountpoint -q / || propagation=unchanged
+
+# Runs a command isolated, sets status to its exit status, and returns once
+# the namespace has ended, also when a signal ends the wait early.
+isolated() {
+    unshare --mount --pid --fork --kill-child --propagation "$propagation" "$@" <&3 3<&- &
+    namespace=$!
+    # A signal just before the line above found nothing to kill.
+    [ -z "$signalled" ] || kill -KILL "$namespace" 2>/dev/null || true
+    status=0
+    wait "$namespace" || status=$?
+    while kill -0 "$namespace" 2>/dev/null; do
+        wait "$namespace" || true
+    done
+    namespace=""
+}
+
 # The first archive line of the machine's apt sources, in either format.
 mirror() {
     for file in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
@@ -48,18 +90,26 @@ mirror() {
     echo "http://deb.debian.org/debian"
 }
 
+# Made under RELEASE.partial and moved into place when whole; an
+# interrupted or failed start leaves nothing behind.
 make_root() {
-    command -v debootstrap >/dev/null || {
-        apt-get update
-        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap
-    }
+    if ! command -v debootstrap >/dev/null; then
+        isolated sh -c 'apt-get update &&
+            DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap'
+        [ -z "$signalled" ] || exit "$signalled"
+        [ "$status" -eq 0 ] || exit "$status"
+    fi
     # A release newer than this debootstrap knows is made like unstable.
     script=""
     [ -e "/usr/share/debootstrap/scripts/$release" ] || script=/usr/share/debootstrap/scripts/sid
     rm -rf "$root.partial"
     mkdir -p "$(dirname "$root")"
     # shellcheck disable=SC2086
-    debootstrap --variant=minbase --include=git,ca-certificates "$release" "$root.partial" "$(mirror)" $script
+    isolated debootstrap --variant=minbase --include=git,ca-certificates "$release" "$root.partial" "$(mirror)" $script
+    if [ -n "$signalled" ] || [ "$status" -ne 0 ]; then
+        rm -rf "$root.partial"
+        exit "${signalled:-$status}"
+    fi
     if [ "$release" = forky ]; then
         echo 'Acquire::Check-Valid-Until "false";' >"$root.partial/etc/apt/apt.conf.d/99no-check-valid-until"
     fi
@@ -77,15 +127,10 @@ git -C "$root/quillmark" reset -q "$(git -C "$tree" rev-parse HEAD)"
 git -C "$tree" ls-files -z --cached --others --exclude-standard |
     tar -C "$tree" --null -T - -cf - | tar -C "$root/quillmark" -xf -
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+[ -z "$signalled" ] || exit "$signalled"
 
-# In a mount and a process namespace of their own: mount, change root, run.
-# The mounts are the namespace's alone and go when its last process ends;
-# that is when the shell below ends, which is the namespace's first process,
-# or when unshare is killed. A signal to this script kills it. The command
-# keeps this script's standard input, if it has one, which sh would give a
-# background job from /dev/null.
-if [ -e /proc/self/fd/0 ]; then exec 3<&0; else exec 3</dev/null; fi
-unshare --mount --pid --fork --kill-child --propagation private sh -eu -c '
+# Mount, change root, run.
+isolated sh -eu -c '
 root=$1
 shift
 mount -t proc proc "$root/proc"
@@ -96,13 +141,5 @@ mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
 exec chroot "$root" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" \
     sh -c "cd /quillmark && exec \"\$@\"" sh "$@"
-' sh "$root" "$@" <&3 3<&- &
-namespace=$!
-trap 'kill -KILL "$namespace" 2>/dev/null || true' INT TERM HUP
-status=0
-wait "$namespace" || status=$?
-# A signal ends the wait early; the namespace's end is waited for all the same.
-while kill -0 "$namespace" 2>/dev/null; do
-    wait "$namespace" || true
-done
-exit "$status"
+' sh "$root" "$@"
+exit "${signalled:-$status}"

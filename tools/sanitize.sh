@@ -4,7 +4,7 @@
 
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-asan/ (the preset asan), with assertions live, and runs the tests
-# there, but not the packaging, formatting and licence ones. A memory error, a leak,
+# there, but not the packaging, formatting, licence and script ones. A memory error, a leak,
 # undefined behaviour or a failed assertion ends the test process and fails it.
 # Arguments go on to ctest, e.g. tools/sanitize.sh -R lengthparser.
 set -eu

@@ -3,33 +3,39 @@
 # SPDX-License-Identifier: MIT
 
 # Installs what is missing (through apt-get, as root or with sudo), then
-# configures and builds into build/. Plain, only what building and running
-# the program need (rsvg-convert among them, which draws the menu icons);
-# with --tests, also the tools the test suite drives: Xvfb, the X clients
-# and Python 3 for the window driver, strace, a D-Bus session with the
-# accessibility bus and pyatspi to read it, the Orca screen reader with
-# speech-dispatcher, espeak-ng and the openbox window manager for the test
-# that runs it, clang for the fuzzer, the packaging checks (lintian,
-# hardening-check from devscripts, man and groff for the manual page),
-# clang-format for the formatting check, Qt's Wayland plugin for the
-# start-up test on a Wayland display, Weston and wl-clipboard for the
-# Weston clipboard test, reuse for the licence check.
+# configures and builds into build/. Plain: what building, running and
+# packing the program need (rsvg-convert among them, which draws the menu
+# icons; dpkg-dev and file, from which the package's dependencies come), and
+# only the program and the files installed with it are built. With --tests:
+# everything is built, and the tools the test suite drives are installed
+# too: Xvfb, the X clients and Python 3 for the window driver, strace, a
+# D-Bus session with the accessibility bus and pyatspi to read it, the Orca
+# screen reader with speech-dispatcher, espeak-ng and the openbox window
+# manager for the test that runs it, clang for the fuzzer, the packaging
+# checks (lintian, hardening-check from devscripts, man and groff for the
+# manual page), clang-format for the formatting check, Qt's Wayland plugin
+# for the start-up test on a Wayland display, Weston and wl-clipboard for
+# the Weston clipboard test, reuse for the licence check.
 #
 # Usage: tools/setup.sh [--tests]
 set -eu
 cd "$(dirname "$0")/.."
 
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev libbenchmark-dev
-          fonts-dejavu-core librsvg2-bin"
+          fonts-dejavu-core librsvg2-bin dpkg-dev file"
 test_packages="xvfb xauth xdotool xclip x11-utils x11-xserver-utils libxcb1-dev strace python3
                dbus-daemon dbus-session-bus-common at-spi2-core libglib2.0-bin python3-pyatspi
-               dpkg-dev file desktop-file-utils appstream lintian devscripts man-db groff-base
+               desktop-file-utils appstream lintian devscripts man-db groff-base
                clang libclang-rt-dev llvm clang-format qt6-wayland weston wl-clipboard reuse
                orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng openbox"
 
+target="--target quillmark_installable"
 case ${1:-} in
 '') ;;
---tests) packages="$packages $test_packages" ;;
+--tests)
+    packages="$packages $test_packages"
+    target=""
+    ;;
 *)
     echo "usage: tools/setup.sh [--tests]" >&2
     exit 2
@@ -45,8 +51,13 @@ update_lists() {
     while ! $as_root apt-get update 2>"$errors"; do
         cat "$errors" >&2
         tries=$((tries + 1))
-        if ! grep -q "Could not get lock" "$errors" || [ "$tries" -ge 120 ]; then
+        if ! grep -q "Could not get lock" "$errors"; then
             rm -f "$errors"
+            exit 1
+        fi
+        if [ "$tries" -ge 120 ]; then
+            rm -f "$errors"
+            echo "setup.sh: another apt still holds the package lists' lock after 10 minutes; run this again when it has finished." >&2
             exit 1
         fi
         echo "Waiting for the package lists' lock..." >&2
@@ -74,4 +85,5 @@ if [ -n "$missing" ]; then
 fi
 
 cmake --preset release
-cmake --build --preset release
+# shellcheck disable=SC2086
+cmake --build --preset release $target

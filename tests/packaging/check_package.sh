@@ -256,6 +256,22 @@ pack() {
 
 # The packaging step's own default is under test, so no caller's value.
 deb=$(pack "$work/deb" -u SOURCE_DATE_EPOCH)
+
+# Without dpkg-shlibdeps CPack would make a package that installs without
+# Qt: none is made, and the refusal says why.
+without=$work/without-shlibdeps
+mkdir "$without"
+for tool in /usr/bin/*; do
+    [ "${tool##*/}" = dpkg-shlibdeps ] || ln -s "$tool" "$without/"
+done
+if env PATH="$without" "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/refused" >"$work/refused.log" 2>&1 \
+    || compgen -G "$work/refused/*.deb" >/dev/null; then
+    fail "a package was made without dpkg-shlibdeps"
+elif grep -q "No package made: dpkg-shlibdeps is missing" "$work/refused.log"; then
+    pass "without dpkg-shlibdeps no package is made: $(grep -A3 'No package made' "$work/refused.log" | tr -s ' \n' ' ')"
+else
+    fail "without dpkg-shlibdeps cpack failed without saying why:"; cat "$work/refused.log" >&2
+fi
 arch=$(dpkg --print-architecture)
 [ "$(basename "$deb")" = "quillmark_${version}_${arch}.deb" ] \
     && pass "package file $(basename "$deb")" \
@@ -348,7 +364,7 @@ elif git -C "$source" rev-parse --git-dir >/dev/null 2>&1 && [ -n "${commit_time
     if "$cmake" -S "$copy" -B "$copy/build" -G "$(cached CMAKE_GENERATOR)" "${same[@]}" \
         -DQUILLMARK_HOMEPAGE="$homepage" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >"$work/checkout.log" 2>&1 \
         && "$cmake" --build "$copy/build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
-            --target quillmark quillmark_documents quillmark_icons >>"$work/checkout.log" 2>&1; then
+            --target quillmark_installable >>"$work/checkout.log" 2>&1; then
         apart=$(build=$copy/build && pack "$work/apart" SOURCE_DATE_EPOCH="$commit_time")
         cmp -s "$deb" "$apart" \
             && pass "a checkout built apart packs to the same bytes" \
@@ -413,27 +429,11 @@ if [ "$(uname -m)" = x86_64 ]; then
 else
     echo "skipped: the endbr64 check, on $(uname -m)"
 fi
-# hardening-check cannot tell stack-clash protection (it says "unknown" with
-# and without). On x86-64 a function whose frame spans a page or more then
-# takes it a page at a time, touching each (sub $0x1000,%rsp, then orq or
-# movq $0x0,(%rsp)), so that it cannot step over the guard page; without it
-# the frame is taken at once.
-if [ "$(uname -m)" = x86_64 ]; then
-    frames=$(objdump -d --no-show-raw-insn -C "$built_program" | awk '
-        /^[0-9a-f]+ <.*>:$/ { name = substr($0, index($0, "<")); sub(/:$/, "", name) }
-        taken { how = /(orq|movq) +\$0x0,\(%rsp\)/ ? "probed" : "unprobed " size; print how, name; taken = 0 }
-        /sub +\$0x[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]?[0-9a-f]?[0-9a-f]?[0-9a-f]?,%rsp$/ {
-            size = $NF; sub(/,%rsp$/, "", size); taken = 1 }' | sort -u)
-    if grep -q '^unprobed' <<<"$frames"; then
-        fail "frames of a page or more taken without probes, built without -fstack-clash-protection:" \
-            "$(grep '^unprobed' <<<"$frames" | cut -d' ' -f2- | paste -sd ' ' -)"
-    elif [ -n "$frames" ]; then
-        pass "frames of a page or more are probed page by page: $(cut -d' ' -f2- <<<"$frames" | paste -sd ' ' -)"
-    else
-        echo "skipped: the stack-clash check, as no function has a frame of a page or more"
-    fi
+# Stack-clash protection, which hardening-check cannot tell.
+if clash=$("$(dirname "$0")/stack_clash_check.sh" "$built_program"); then
+    echo "$clash"
 else
-    echo "skipped: the stack-clash check, on $(uname -m)"
+    fail "${clash#FAIL: }"
 fi
 
 # A run path into the build tree would make the packaged program work here

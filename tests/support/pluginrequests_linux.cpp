@@ -24,6 +24,7 @@ void addPlatformRequestRows()
     QTest::newRow("shows nothing") << "minimal;minimalegl" << QStringList{"minimal", "minimalegl"};
     QTest::newRow("name not known today") << "nonexistent;offscreen" << QStringList{"nonexistent"};
     QTest::newRow("space is part of the name") << " xcb" << QStringList{" xcb"};
+    QTest::newRow("an allowed name extended") << "xcbx;waylandx;offscreen2" << QStringList{"xcbx", "waylandx", "offscreen2"};
 }
 
 void addInputPluginRequestRows()
@@ -40,6 +41,7 @@ void addInputPluginRequestRows()
                                                    << QStringList{"tuiotouch"};
     QTest::newRow("name not known today") << "nonexistent,evdevmouse,other:x" << QStringList{"nonexistent", "other"};
     QTest::newRow("space is part of the name") << " libinput" << QStringList{" libinput"};
+    QTest::newRow("an allowed name extended") << "evdevmousex,libinputx" << QStringList{"evdevmousex", "libinputx"};
 }
 // clang-format on
 

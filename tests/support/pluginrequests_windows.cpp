@@ -27,6 +27,7 @@ void addPlatformRequestRows()
     QTest::newRow("shows nothing") << "minimal" << QStringList{"minimal"};
     QTest::newRow("name not known today") << "nonexistent;windows" << QStringList{"nonexistent"};
     QTest::newRow("space is part of the name") << " windows" << QStringList{" windows"};
+    QTest::newRow("an allowed name extended") << "windowsx" << QStringList{"windowsx"};
 }
 
 // Windows' input reaches Qt without a generic plugin: every one is refused.

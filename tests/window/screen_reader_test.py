@@ -343,6 +343,61 @@ def check_text_calls(reader, window, problems):
             problems.append(f"«{name}»: a text call did not come back: {error}")
 
 
+def united(rects):
+    """The rectangles (x, y, width, height) united as Qt unites them: a null
+    one (no width and no height) adds nothing."""
+    rects = [rect for rect in rects if rect[2] or rect[3]]
+    if not rects:
+        return (0, 0, 0, 0)
+    left, top = min(rect[0] for rect in rects), min(rect[1] for rect in rects)
+    right, bottom = max(rect[0] + rect[2] for rect in rects), max(rect[1] + rect[3] for rect in rects)
+    return (left, top, right - left, bottom - top)
+
+
+def check_range_extents(reader, window, scaling, problems):
+    """After 16 is chosen and pressed, the extents of ranges in each
+    text box that holds two characters or more, as the guard answers them:
+    from the range's start to its end, both included; an end of -1 is the
+    text's end; in window coordinates, the desktop's less the window's
+    position."""
+    atspi = reader.atspi
+    step(f"{scaling}: choose 16 and press by the actions; the extents of ranges in the text boxes")
+    for role, name, verb in ((atspi.ROLE_RADIO_BUTTON, "16", "Toggle"), (atspi.ROLE_PUSH_BUTTON, "Сгенерировать", "Press")):
+        control = next(control for control in window if control.getRole() == role and control.name.endswith(name))
+        action = control.queryAction()
+        action.doAction([action.getName(i) for i in range(action.nActions)].index(verb))
+    boxes = [control for control in window if control.getRole() in (atspi.ROLE_TEXT, atspi.ROLE_SPIN_BUTTON)]
+    password = next(box for box in boxes if box.name == "Пароль")
+    wait_for(lambda: reader.fresh(password).queryText().characterCount == 16, 10,
+             lambda: f"after the press the password box holds {reader.fresh(password).queryText().getText(0, -1)!r}")
+    window_x, window_y, _, _ = reader.extents(window)
+    for box in boxes:
+        name, text = box.name, box.queryText()
+        count = text.characterCount
+        if count < 2:
+            continue
+
+        def extents(start, end, coordinates=atspi.DESKTOP_COORDS):
+            return tuple(text.getRangeExtents(start, end, coordinates))
+        try:
+            characters = united([tuple(text.getCharacterExtents(offset, atspi.DESKTOP_COORDS)) for offset in (0, 1)])
+            if (first_two := extents(0, 1)) != characters:
+                problems.append(f"{scaling}: «{name}»: the extents of (0, 1) are {first_two}, "
+                                f"not its first two characters' {characters}")
+            whole = extents(0, count)
+            if (to_end := extents(0, -1)) != whole:
+                problems.append(f"{scaling}: «{name}»: the extents of (0, -1) are {to_end}, "
+                                f"not those of (0, {count}), {whole}")
+            in_window = extents(0, count, atspi.WINDOW_COORDS)
+            expected = (whole[0] - window_x, whole[1] - window_y, *whole[2:])
+            if in_window != expected:
+                problems.append(f"{scaling}: «{name}»: in window coordinates the extents are {in_window}, not "
+                                f"{expected}, the desktop's {whole} less the window's position {window_x},{window_y}")
+        except Exception as error:  # pyatspi raises GLib's errors, a time-out among them
+            problems.append(f"{scaling}: «{name}»: a text call did not come back: {error}")
+        say(f"  «{name}»: the ranges' extents agree, the whole text {extents(0, count)}")
+
+
 def test(program, helper, layout):
     problems = []
     step("start Xvfb, a D-Bus session and the accessibility bus")
@@ -364,6 +419,8 @@ def test(program, helper, layout):
             check_extents(reader, session, window, controls, scaling, scale, problems)
             if scale == 1:
                 walk(reader, session, problems)
+            check_range_extents(reader, window, scaling, problems)
+            if scale == 1:
                 # Last: on a bridge that counts to 2^31-1 the window stays busy.
                 check_text_calls(reader, window, problems)
             step("close the window and wait for the program to exit with status 0")

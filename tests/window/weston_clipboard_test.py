@@ -35,6 +35,61 @@ def paste(session, *args):
     return done.stdout.decode(errors="replace") if done.returncode == 0 else None
 
 
+def copy_and_close(session, platform):
+    """Shows the window through Qt's Wayland plugin PLATFORM, copies a
+    password and closes; Weston must then have nothing of it."""
+    wayland = {**session.env, "WAYLAND_DISPLAY": SOCKET, "QT_QPA_PLATFORM": platform}
+    step(f"{platform}: show the window on Weston and press with letters and symbols at 16 characters")
+    with open(session.dir / f"program-{platform}.log", "wb") as log:
+        window = subprocess.Popen([str(session.program)], env=wayland, stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, stderr=log, text=True)
+    try:
+        shown = window.stdout.readline().split()
+        if len(shown) != 2 or shown[0] != "shown":
+            fail(f"the window showed no password: {shown} " + (session.dir / f"program-{platform}.log").read_text())
+        password = shown[1]
+        check_password(password, 16, string.digits + string.ascii_letters + "/*+-_")
+
+        step("Ctrl+A, Ctrl+C through Weston's keyboard: Weston's clipboard holds the password, marked")
+        session.key("ctrl+a", "ctrl+c")
+        wait_for(lambda: paste(session) == password, 10,
+                 lambda: f"the clipboard holds '{paste(session)}', not the password")
+        types = (paste(session, "--list-types") or "").split()
+        if HINT not in types or paste(session, "--type", HINT) != "secret":
+            fail(f"the copy is not marked secret: its types are {types}")
+        say(f"  the clipboard's types: {' '.join(types)}")
+
+        # Weston refuses a selection set with an input serial no newer
+        # than the one the copy was made with; a person's click on the
+        # window's close button brings a newer one, as this key does.
+        step("press Shift, close the window: the program ends with status 0")
+        session.key("shift")
+        time.sleep(0.2)
+        window.stdin.write("close\n")
+        window.stdin.flush()
+        try:
+            ended = window.wait(10) == 0
+        except subprocess.TimeoutExpired:
+            ended = False
+        if not ended:
+            fail("the program did not close its window and end with status 0")
+    finally:
+        if window.poll() is None:
+            window.kill()
+            window.wait()
+
+    step(f"read Weston's clipboard for {AFTER_SECONDS} s: nothing of the password")
+    deadline = time.monotonic() + AFTER_SECONDS
+    while True:
+        left = paste(session)
+        if left is not None and password in left:
+            fail(f"{platform}: Weston still gives the password after the exit: '{left}'")
+        if time.monotonic() >= deadline:
+            break
+        time.sleep(0.25)
+    say(f"  after the exit the clipboard gives {repr(left) if left is not None else 'nothing'}")
+
+
 def test(program, helper, layout):
     need("weston", "wl-paste")
     step("start Xvfb and Weston's x11 backend on it")
@@ -43,57 +98,10 @@ def test(program, helper, layout):
                         "--width=800", "--height=600", "--idle-time=0")
         wait_for((session.runtime / SOCKET).is_socket, 15,
                  lambda: "Weston did not start: " + session.log("weston")[-800:])
-        session.wayland = {**session.env, "WAYLAND_DISPLAY": SOCKET, "QT_QPA_PLATFORM": "wayland"}
-
-        step("show the window on Weston and press with letters and symbols at 16 characters")
-        with open(session.dir / "program.log", "wb") as log:
-            window = subprocess.Popen([str(session.program)], env=session.wayland, stdin=subprocess.PIPE,
-                                      stdout=subprocess.PIPE, stderr=log, text=True)
-        try:
-            shown = window.stdout.readline().split()
-            if len(shown) != 2 or shown[0] != "shown":
-                fail(f"the window showed no password: {shown} " + (session.dir / "program.log").read_text())
-            password = shown[1]
-            check_password(password, 16, string.digits + string.ascii_letters + "/*+-_")
-
-            step("Ctrl+A, Ctrl+C through Weston's keyboard: Weston's clipboard holds the password, marked")
-            session.key("ctrl+a", "ctrl+c")
-            wait_for(lambda: paste(session) == password, 10,
-                     lambda: f"the clipboard holds '{paste(session)}', not the password")
-            types = (paste(session, "--list-types") or "").split()
-            if HINT not in types or paste(session, "--type", HINT) != "secret":
-                fail(f"the copy is not marked secret: its types are {types}")
-            say(f"  the clipboard's types: {' '.join(types)}")
-
-            # Weston refuses a selection set with an input serial no newer
-            # than the one the copy was made with; a person's click on the
-            # window's close button brings a newer one, as this key does.
-            step("press Shift, close the window: the program ends with status 0")
-            session.key("shift")
-            time.sleep(0.2)
-            window.stdin.write("close\n")
-            window.stdin.flush()
-            try:
-                ended = window.wait(10) == 0
-            except subprocess.TimeoutExpired:
-                ended = False
-            if not ended:
-                fail("the program did not close its window and end with status 0")
-        finally:
-            if window.poll() is None:
-                window.kill()
-                window.wait()
-
-        step(f"read Weston's clipboard for {AFTER_SECONDS} s: nothing of the password")
-        deadline = time.monotonic() + AFTER_SECONDS
-        while True:
-            left = paste(session)
-            if left is not None and password in left:
-                fail(f"Weston still gives the password after the exit: '{left}'")
-            if time.monotonic() >= deadline:
-                break
-            time.sleep(0.25)
-        say(f"  after the exit the clipboard gives {repr(left) if left is not None else 'nothing'}")
+        session.wayland = {**session.env, "WAYLAND_DISPLAY": SOCKET}
+        # Qt's two Wayland plugins: the program must know both for Wayland.
+        for platform in ("wayland", "wayland-egl"):
+            copy_and_close(session, platform)
     say("passed")
 
 
