@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <new>
@@ -65,6 +66,9 @@ protected:
 private:
     QString m_text;
 };
+
+// How long the exit waits at most for a Wayland compositor to answer.
+constexpr std::chrono::milliseconds withdrawalBound{2000};
 
 // The empty text that takes a password's place on Wayland at the end. It
 // says when another program, the compositor, has asked for it: by then the
@@ -235,6 +239,12 @@ void Clipboard::withdraw()
     const bool wayland = QGuiApplication::platformName().startsWith(u"wayland");
     QEventLoop answered;
     std::vector<QPointer<EmptyText>> replacements;
+    std::vector<QClipboard::Mode> unanswered;
+    const auto answer = [&](QClipboard::Mode mode) {
+        std::erase(unanswered, mode);
+        if (unanswered.empty())
+            answered.quit();
+    };
     // While this program owns a selection, the clipboard hands back the very
     // object it was given; another program's text comes as Qt's own proxy.
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -247,17 +257,22 @@ void Clipboard::withdraw()
         }
         auto *empty = new EmptyText;
         clipboard->setMimeData(empty, mode);
-        empty->onAsked([&answered] { answered.quit(); });
+        empty->onAsked([&answer, mode] { answer(mode); });
         replacements.emplace_back(empty);
+        unanswered.push_back(mode);
     }
-    // A Wayland compositor reads nothing more of a client that has gone, and
-    // Qt sends its requests only once the event loop runs: a program that
-    // ended at once left Weston the password in 17 exits of 20. Weston asks
-    // for the empty text as soon as it has it; a compositor that keeps
-    // nothing never asks, and the wait ends after a quarter of a second.
     if (replacements.empty())
         return;
-    QTimer::singleShot(250, &answered, &QEventLoop::quit);
+    // A Wayland compositor reads nothing more of a client that has gone, and
+    // Qt sends its requests only once the event loop runs. So the program
+    // waits until the compositor has answered each one: Weston asks for the
+    // empty text to keep its copy, and every compositor then tells its
+    // clients, this one included, of the new selection, which the clipboard
+    // reports as a change. Weston's request and that news arrive together.
+    // The bound is for a compositor that tells nothing to a program without
+    // the keyboard focus and keeps no copy either.
+    connect(clipboard, &QClipboard::changed, &answered, answer);
+    QTimer::singleShot(withdrawalBound, &answered, &QEventLoop::quit);
     answered.exec();
     // The clipboard may still be asked for them after the wait.
     for (const QPointer<EmptyText> &empty : replacements) {
