@@ -707,6 +707,11 @@ class Session:
         in the window that has the focus."""
         self._x("xdotool", "key", *keys)
 
+    def key_burst(self, key, times):
+        """Presses and releases a key times over with no delay between the
+        presses, as auto-typing tools send keys."""
+        self._x("xdotool", "key", "--delay", "0", *[key] * times)
+
     def hold(self, key, seconds):
         """Holds a key down for seconds, then lets it go; the X server
         repeats it meanwhile as key_repeat set."""
