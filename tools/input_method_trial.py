@@ -17,11 +17,13 @@ is copied with Ctrl+C and the window closed. The trial prints how many
 times the first password appears in each traced process's reads and
 writes, what typing made, and how many copies of the second password, in
 UTF-8 and UTF-16, are in the memory of each process of the input method
-after the exit. It passes or fails nothing.
+after the exit, what the clipboard then gives and which files of the home
+folder hold it. It passes or fails nothing.
 
-Usage: input_method_trial.py QUILLMARK QUILLMARK_XWINDOW LAYOUT_JSON ibus [ENGINE] | fcitx5
+Usage: input_method_trial.py QUILLMARK QUILLMARK_XWINDOW LAYOUT_JSON ibus [ENGINE] | fcitx5 [OPTION...]
 e.g.   input_method_trial.py build/app/quillmark build/tests/window/quillmark_xwindow
            build/ui/layout.json ibus typing-booster
+       input_method_trial.py ... fcitx5 --disable=clipboard
 """
 
 import os
@@ -40,9 +42,9 @@ SETTLE = 2  # seconds for the input method to take a change
 
 
 def parse(argv):
-    if len(argv) < 4 or argv[3] not in ("ibus", "fcitx5") or len(argv) > (5 if argv[3] == "ibus" else 4):
+    if len(argv) < 4 or argv[3] not in ("ibus", "fcitx5") or argv[3] == "ibus" and len(argv) > 5:
         sys.exit(__doc__.split("\n\n")[-1])
-    return (*argv[:4], argv[4] if len(argv) == 5 else None)
+    return (*argv[:4], argv[4:])
 
 
 TRACE = ("-ff", "-s", "65536", "-e", "trace=read,write,readv,writev,recvmsg,sendmsg")
@@ -70,10 +72,12 @@ def trace(session, pid):
     session.service("strace", "strace", *TRACE, "-o", str(session.dir / "trace"),
                     *[argument for each in pids for argument in ("-p", str(each))])
     # strace reports each attach on its error output.
-    wait_for(lambda: session.log("strace").count("attached") >= len(pids), 10, "strace did not attach")
+    wait_for(lambda: session.log("strace").count("attached") >= len(pids), 30,
+             lambda: f"strace did not attach to {pids}: " + session.log("strace")[-300:])
 
 
-def start_ibus(session, engine):
+def start_ibus(session, options):
+    engine = options[0] if options else None
     session.service("im", "ibus-daemon", "--panel=disable", "--emoji-extension=disable", "--config=disable")
 
     def address():
@@ -96,14 +100,14 @@ def start_ibus(session, engine):
     session.env["QT_IM_MODULE"] = "ibus"
 
 
-def start_fcitx5(session):
+def start_fcitx5(session, options):
     # The keyboard engine is on from the start, as an input method a person
     # types through is.
     profile = session.dir / "home" / ".config" / "fcitx5" / "profile"
     profile.parent.mkdir(parents=True)
     profile.write_text("[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=keyboard-us\n\n"
                        "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n[GroupOrder]\n0=Default\n")
-    session.service("im", "fcitx5", "--disable=wayland")
+    session.service("im", "fcitx5", "--disable=wayland", *options)
     wait_for(lambda: subprocess.run(["gdbus", "call", "--session", "--dest", "org.fcitx.Fcitx5", "--object-path",
                                      "/controller", "--method", "org.fcitx.Fcitx.Controller1.State"],
                                     env=session.env, capture_output=True).returncode == 0,
@@ -147,7 +151,7 @@ def memory_copies(pid, texts):
     return counts
 
 
-def trial(program, helper, layout, method, engine):
+def trial(program, helper, layout, method, options):
     with Session(program, helper, layout) as session:
         home = session.dir / "home"
         home.mkdir()
@@ -155,9 +159,9 @@ def trial(program, helper, layout, method, engine):
         session.start_buses()
         step(f"start {method} under strace")
         if method == "ibus":
-            start_ibus(session, engine)
+            start_ibus(session, options)
         else:
-            start_fcitx5(session)
+            start_fcitx5(session, options)
         time.sleep(SETTLE)
 
         step("start the program with the input method, press, click the box, Ctrl+A, Right five times")
@@ -183,6 +187,7 @@ def trial(program, helper, layout, method, engine):
         time.sleep(SETTLE)
         session.close()
         time.sleep(SETTLE)
+        say(f"after the exit the clipboard gives: {session.clipboard_read('clipboard')!r}")
 
         step("count the first password in the traces, the copied one in the input method's memory")
         traces = list(traced(session))
@@ -196,6 +201,9 @@ def trial(program, helper, layout, method, engine):
             service = session.services.pop(name)
             os.killpg(service.pid, signal.SIGTERM)
             service.wait(10)
+        needles = (copied.encode(), copied.encode("utf-16-le"))
+        say(f"files under the home folder holding the copied password: "
+            f"{[str(path) for path in home.rglob('*') if path.is_file() and any(n in path.read_bytes() for n in needles)]}")
         say(f"the input method's output: {session.log('im')[-300:]!r}")
 
 
