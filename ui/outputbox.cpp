@@ -14,7 +14,6 @@
 #include <QDragLeaveEvent>
 #include <QFocusEvent>
 #include <QFont>
-#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -257,8 +256,8 @@ void OutputBox::mousePressEvent(QMouseEvent *event)
 // move of its own (not from the window system) at every tick. After a press
 // that may drag, such a move would start the drag again, inside the one
 // under way and after it had ended, for as long as the tick ran: the window
-// stayed in the drag, deaf to its button. A drag is started by the pointer
-// alone, and its autoscroll has nothing to scroll.
+// stayed in the drag, deaf to its button. So a drag is started by the
+// pointer alone; while a press may drag, there is no selection to extend.
 void OutputBox::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_pressMayDrag && !event->spontaneous()) {
