@@ -252,21 +252,27 @@ void OutputBox::mousePressEvent(QMouseEvent *event)
         m_doubleClickedRun = QTextCursor();
 }
 
-// Past the box's edge with the button down, Qt's autoscroll sends the box a
-// move of its own (not from the window system) at every tick. After a press
-// that may drag, such a move would start the drag again, inside the one
-// under way and after it had ended, for as long as the tick ran: the window
-// stayed in the drag, deaf to its button. So a drag is started by the
-// pointer alone; while a press may drag, there is no selection to extend.
 void OutputBox::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_pressMayDrag && !event->spontaneous()) {
-        stopAutoScroll();
-        return;
-    }
     QPlainTextEdit::mouseMoveEvent(event);
     if ((event->buttons() & Qt::LeftButton) && m_doubleClickedRun.hasSelection())
         extendDoubleClickedRun(event->position());
+}
+
+// Past the box's edge with the button down, Qt's autoscroll ticks, the one
+// timer of Qt's text box, and each tick moves the mouse in the box as if the
+// button were still down. After a press that may drag, that move started the
+// drag again, inside the one under way and after it had ended, for as long
+// as the ticks ran: the window stayed in the drag, deaf to its button. So a
+// drag is started by the pointer alone: while a press may drag there is no
+// selection to extend, and the autoscroll stops at its first tick.
+void OutputBox::timerEvent(QTimerEvent *event)
+{
+    if (m_pressMayDrag) {
+        stopAutoScroll();
+        return;
+    }
+    QPlainTextEdit::timerEvent(event);
 }
 
 // Qt stops its autoscroll when a drag leaves the box, and that is all a

@@ -16,6 +16,7 @@ class QInputMethodEvent;
 class QKeyEvent;
 class QMimeData;
 class QMouseEvent;
+class QTimerEvent;
 
 namespace quillmark {
 
@@ -65,6 +66,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
     // The menu's Cut goes where the keys' Cut goes.
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
