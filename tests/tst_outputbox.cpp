@@ -14,6 +14,8 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -74,8 +76,9 @@ private slots:
     void pressAfterBigPasteWritesItsLength();
     void keysTypeWhatQtTypesAndNoMoreAtTheLimit_data();
     void keysTypeWhatQtTypesAndNoMoreAtTheLimit();
-    void repeatsThatWaitedForTheBoxAreDropped_data();
-    void repeatsThatWaitedForTheBoxAreDropped();
+    void pressesThatWaitedForTheBoxAreAllApplied_data();
+    void pressesThatWaitedForTheBoxAreAllApplied();
+    void inputMethodLearnsNoText();
 
     void doubleClickSelectsARun_data();
     void doubleClickSelectsARun();
@@ -416,45 +419,100 @@ void TestOutputBox::keysTypeWhatQtTypesAndNoMoreAtTheLimit()
     }
 }
 
-void TestOutputBox::repeatsThatWaitedForTheBoxAreDropped_data()
+void TestOutputBox::pressesThatWaitedForTheBoxAreAllApplied_data()
 {
+    QTest::addColumn<int>("length");
     QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("fromTheEnd");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("added");
 
-    QTest::newRow("BackSpace") << int(Qt::Key_Backspace) << true;
-    QTest::newRow("Delete") << int(Qt::Key_Delete) << false;
+    const QString none;
+    const QString z = QStringLiteral("z");
+    QTest::newRow("BackSpace") << 100 << int(Qt::Key_Backspace) << none << false << 0 << 4 << z;
+    QTest::newRow("BackSpace over a selection") << 100 << int(Qt::Key_Backspace) << none << false << 2 << 5 << z;
+    QTest::newRow("Delete") << 100 << int(Qt::Key_Delete) << none << true << 0 << 4 << z;
+    QTest::newRow("Delete over a selection") << 100 << int(Qt::Key_Delete) << none << true << 2 << 5 << z;
+    QTest::newRow("a letter") << 100 << int(Qt::Key_X) << "x" << false << 0 << 0 << "xxxxz";
+    QTest::newRow("Enter") << 100 << int(Qt::Key_Return) << "\r" << false << 0 << 0 << "\n\n\n\nz";
+    QTest::newRow("a letter into a box of 32 765")
+        << inputLimit - 2 << int(Qt::Key_X) << "x" << false << 0 << 0 << "xx";
+    QTest::newRow("Left") << 100 << int(Qt::Key_Left) << none << false << 0 << 0 << z;
 }
 
-// A held key, its events stamped as the window system stamps them: the
-// press and each repeat that comes as soon as it is made edit; a repeat
-// that reaches the box well after it was made, because the box was still
-// busy, does nothing.
-void TestOutputBox::repeatsThatWaitedForTheBoxAreDropped()
+// Presses stamped as the window system stamps them: four that reach the box
+// well after they were made, because it was busy, are each applied, before a
+// press that comes as soon as it is made, and a cursor key still moves.
+void TestOutputBox::pressesThatWaitedForTheBoxAreAllApplied()
 {
+    QFETCH(int, length);
     QFETCH(int, key);
-    QFETCH(bool, fromTheEnd);
+    QFETCH(QString, text);
+    QFETCH(bool, atStart);
+    QFETCH(int, selected);
+    QFETCH(int, removed);
+    QFETCH(QString, added);
 
-    pressWithLength(100);
-    if (!fromTheEnd)
+    pressWithLength(length);
+    if (atStart)
         QTest::keyClick(output(), Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < selected; ++i)
+        QTest::keyClick(output(), atStart ? Qt::Key_Right : Qt::Key_Left, Qt::ShiftModifier);
     const QString before = output()->toPlainText();
-    const auto send = [this, key](bool repeat, ulong madeAt) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
+    const auto send = [this](int key, const QString &text, ulong madeAt) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text, madeAt > 0);
         event.setTimestamp(madeAt);
         QApplication::sendEvent(output(), &event);
     };
-    // The window system's clock, in milliseconds; each repeat is stamped
-    // later than the box's clock has moved, but the one that waited.
+    // The window system's clock, in milliseconds: a Shift press shows how
+    // soon the box takes an event; the four made 10 ms after it come 300 ms
+    // after it.
     const ulong down = 5'000'000;
-    send(false, down);
-    send(true, down + 500);
+    send(Qt::Key_Shift, QString(), down);
     QTest::qSleep(300);
-    send(true, down + 540);
-    send(true, down + 2000);
+    for (int i = 0; i < 4; ++i)
+        send(key, text, down + 10);
+    send(Qt::Key_Z, QStringLiteral("z"), down + 1000);
 
-    const QString after = output()->toPlainText();
-    QCOMPARE(after.size(), before.size() - 3);
-    QVERIFY(after == (fromTheEnd ? before.first(97) : before.last(97)));
+    QString expected = atStart ? before.sliced(removed) : before.first(before.size() - removed);
+    // Four Left presses put the cursor before the last four characters.
+    expected.insert(key == Qt::Key_Left ? expected.size() - 4 : atStart ? 0 : expected.size(), added);
+    QCOMPARE(output()->toPlainText(), expected);
+}
+
+// The input method is told the box holds a secret, and reads none of the
+// selected password, whichever way it asks; it still places its window by
+// the cursor, and text it commits is typed in place of the selection.
+void TestOutputBox::inputMethodLearnsNoText()
+{
+    pressWithLength(100);
+    QTest::keyClick(output(), Qt::Key_A, Qt::ControlModifier);
+    output()->setFocus();
+
+    const auto hints = Qt::InputMethodHints(QGuiApplication::inputMethod()->queryFocusObject(Qt::ImHints, {}).toInt());
+    QCOMPARE(hints & (Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase),
+             Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+
+    const Qt::InputMethodQueries texts = Qt::ImSurroundingText | Qt::ImCurrentSelection | Qt::ImTextBeforeCursor
+        | Qt::ImTextAfterCursor | Qt::ImCursorPosition | Qt::ImAnchorPosition | Qt::ImAbsolutePosition;
+    QInputMethodQueryEvent query(texts | Qt::ImCursorRectangle);
+    QApplication::sendEvent(output(), &query);
+    for (const Qt::InputMethodQuery asked :
+         {Qt::ImSurroundingText, Qt::ImCurrentSelection, Qt::ImTextBeforeCursor, Qt::ImTextAfterCursor}) {
+        QCOMPARE(query.value(asked).toString(), QString());
+        // Qt's input method asks with an argument, by the method's name.
+        QCOMPARE(QGuiApplication::inputMethod()->queryFocusObject(asked, 100).toString(), QString());
+    }
+    for (const Qt::InputMethodQuery asked : {Qt::ImCursorPosition, Qt::ImAnchorPosition, Qt::ImAbsolutePosition})
+        QCOMPARE(query.value(asked).toInt(), 0);
+    QVERIFY(query.value(Qt::ImCursorRectangle).toRectF().isValid());
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("ab"));
+    QApplication::sendEvent(output(), &commit);
+    QCOMPARE(output()->toPlainText(), QStringLiteral("ab"));
 }
 
 // Text in the box as typed or pasted, the cursor at its start.

@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDragLeaveEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace quillmark {
 
@@ -106,6 +109,12 @@ constexpr RunKey runKeys[] = {
     {QKeySequence::DeleteStartOfWord, false, QTextCursor::KeepAnchor, true},
 };
 
+// Presses are the same when Qt does the same with each.
+bool samePress(const QKeyEvent &one, const QKeyEvent &other)
+{
+    return one.key() == other.key() && one.modifiers() == other.modifiers() && one.text() == other.text();
+}
+
 } // namespace
 
 OutputBox::OutputBox(QWidget *parent)
@@ -122,6 +131,8 @@ OutputBox::OutputBox(QWidget *parent)
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A password is no word to learn, complete or capitalise.
+    setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     m_clipboard = std::make_unique<Clipboard>(*document());
     m_clock.start();
 }
@@ -134,6 +145,7 @@ OutputBox::~OutputBox()
 
 void OutputBox::showPassword(QStringView password)
 {
+    applyQueuedPresses();
     QString text = password.toString();
     setPlainText(text);
     wipeUnlessShared(text);
@@ -152,6 +164,7 @@ void OutputBox::cutSelection()
 
 void OutputBox::contextMenuEvent(QContextMenuEvent *event)
 {
+    applyQueuedPresses();
     QMenu *menu = createStandardContextMenu(event->pos());
     if (QAction *cut = menu->findChild<QAction *>(QStringLiteral("edit-cut"))) {
         disconnect(cut, &QAction::triggered, nullptr, nullptr);
@@ -226,7 +239,12 @@ void OutputBox::offerSelectionAsPrimary() const
 
 void OutputBox::mousePressEvent(QMouseEvent *event)
 {
+    applyQueuedPresses();
+    const QTextCursor before = textCursor();
     QPlainTextEdit::mousePressEvent(event);
+    // Qt's text control leaves the selection as it was where the press may
+    // start a drag, and moves the cursor to the press otherwise.
+    m_pressMayDrag = event->button() == Qt::LeftButton && before.hasSelection() && textCursor() == before;
     const bool extends = event->button() == Qt::LeftButton && event->modifiers() == Qt::ShiftModifier;
     if (extends && m_doubleClickedRun.hasSelection())
         extendDoubleClickedRun(event->position());
@@ -241,8 +259,34 @@ void OutputBox::mouseMoveEvent(QMouseEvent *event)
         extendDoubleClickedRun(event->position());
 }
 
+// Past the box's edge with the button down, Qt's autoscroll ticks, the one
+// timer of Qt's text box, and each tick moves the mouse in the box as if the
+// button were still down. After a press that may drag, that move started the
+// drag again, inside the one under way and after it had ended, for as long
+// as the ticks ran: the window stayed in the drag, deaf to its button. So a
+// drag is started by the pointer alone: while a press may drag there is no
+// selection to extend, and the autoscroll stops at its first tick.
+void OutputBox::timerEvent(QTimerEvent *event)
+{
+    if (m_pressMayDrag) {
+        stopAutoScroll();
+        return;
+    }
+    QPlainTextEdit::timerEvent(event);
+}
+
+// Qt stops its autoscroll when a drag leaves the box, and that is all a
+// drag leaving the box does to a box that has no drag over it.
+void OutputBox::stopAutoScroll()
+{
+    QDragLeaveEvent leave;
+    QPlainTextEdit::dragLeaveEvent(&leave);
+}
+
 void OutputBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    applyQueuedPresses();
+    m_pressMayDrag = false;
     QPlainTextEdit::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
@@ -288,40 +332,103 @@ bool OutputBox::canInsertFromMimeData(const QMimeData *source) const
 // button's X11 selection and drag and drop. The box takes plain text only.
 void OutputBox::insertFromMimeData(const QMimeData *source)
 {
+    applyQueuedPresses();
     QMimeData fitted;
     fitted.setText(fitInput(source->text(), selectedLength()));
     QPlainTextEdit::insertFromMimeData(&fitted);
 }
 
-// A held key repeats 25 or more times a second, and at a million characters
-// each edit lays the whole paragraph out again, for tens of milliseconds:
-// the repeats would queue up and be worked off for seconds after the key is
-// let go, deleting characters the person never saw go while holding it. So
-// a repeat that waited for the box, because an earlier one was still being
-// worked on, is dropped: the box removes as fast as it can show, and is
-// done as soon as the key is let go. An idle box takes every repeat.
-bool OutputBox::lateRepeat(const QKeyEvent &event)
+// At a million characters each edit lays the whole paragraph out again, for
+// tens of milliseconds: a held key's repeats, or presses sent faster than
+// that, queue up behind the edit. Worked off one by one, they would go on
+// for seconds after the key is let go, deleting characters the person never
+// saw go while holding it. So the presses of one key that waited for the
+// box are gathered and applied together as one edit, once the queue has
+// been read: every press is applied, the box is done as soon as the key is
+// let go, and an idle box applies each press as it comes.
+bool OutputBox::waitedForTheBox(const QKeyEvent &event)
 {
     // A few milliseconds' delivery is any box's; more is a queue.
     constexpr qint64 tolerance = 20;
-    const qint64 delivery = m_clock.elapsed() - qint64(event.timestamp());
-    // An event with no time was made in the program, not by a held key.
+    // An event with no time was made in the program, not by a key.
     if (event.timestamp() == 0)
         return false;
-    if (!event.isAutoRepeat()) {
-        m_promptDelivery = delivery;
-        return false;
-    }
+    const qint64 delivery = m_clock.elapsed() - qint64(event.timestamp());
     m_promptDelivery = std::min(m_promptDelivery, delivery);
     return delivery - m_promptDelivery > tolerance;
 }
 
+void OutputBox::queuePress(const QKeyEvent &event)
+{
+    if (m_queuedPress && !samePress(*m_queuedPress, event))
+        applyQueuedPresses();
+    if (!m_queuedPress) {
+        m_queuedPress.reset(event.clone());
+        // Posted: it runs once the events already read have come.
+        QMetaObject::invokeMethod(this, &OutputBox::applyQueuedPresses, Qt::QueuedConnection);
+    }
+    ++m_queuedCount;
+}
+
+void OutputBox::applyQueuedPresses()
+{
+    if (!m_queuedPress)
+        return;
+    const std::unique_ptr<QKeyEvent> press = std::move(m_queuedPress);
+    const int count = std::exchange(m_queuedCount, 0);
+    if (count > 1 && editTogether(*press, count))
+        return;
+    for (int i = 0; i < count; ++i) {
+        const std::unique_ptr<QKeyEvent> again(press->clone());
+        applyKey(again.get());
+    }
+}
+
+// Each press of a key through Qt's text control lays the paragraph out again
+// to show the cursor, edit block or not; so the keys that edit do here, on
+// the document, what Qt's control does at each of their presses, and the
+// box shows the cursor once.
+bool OutputBox::editTogether(const QKeyEvent &press, int count)
+{
+    const bool backspace = press.key() == Qt::Key_Backspace && !(press.modifiers() & ~Qt::ShiftModifier);
+    const bool deletes = press.matches(QKeySequence::Delete);
+    const QString typed = typedText(press);
+    if (!backspace && !deletes && typed.isEmpty())
+        return false;
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    if (backspace) {
+        for (int i = 0; i < count; ++i)
+            cursor.deletePreviousChar();
+    } else if (deletes) {
+        if (cursor.hasSelection()) {
+            cursor.removeSelectedText();
+            --count;
+        }
+        // Characters as the Delete key takes them, moved over before any goes.
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, count);
+        cursor.removeSelectedText();
+    } else {
+        cursor.insertText(fitInput(typed.repeated(count), selectedLength()));
+    }
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    return true;
+}
+
 void OutputBox::keyPressEvent(QKeyEvent *event)
 {
-    if (lateRepeat(*event)) {
+    if (waitedForTheBox(*event)) {
+        queuePress(*event);
         event->accept();
         return;
     }
+    applyQueuedPresses();
+    applyKey(event);
+}
+
+void OutputBox::applyKey(QKeyEvent *event)
+{
     if (event->matches(QKeySequence::Cut)) {
         cutSelection();
         event->accept();
@@ -351,8 +458,15 @@ void OutputBox::keyPressEvent(QKeyEvent *event)
     event->setAccepted(cut.isAccepted());
 }
 
+void OutputBox::focusOutEvent(QFocusEvent *event)
+{
+    applyQueuedPresses();
+    QPlainTextEdit::focusOutEvent(event);
+}
+
 void OutputBox::inputMethodEvent(QInputMethodEvent *event)
 {
+    applyQueuedPresses();
     const QString commit = event->commitString();
     const QString fitted = fitInput(commit, selectedLength() + event->replacementLength());
     if (fitted.size() == commit.size()) {
@@ -363,6 +477,28 @@ void OutputBox::inputMethodEvent(QInputMethodEvent *event)
     cut.setCommitString(fitted, event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&cut);
     event->setAccepted(cut.isAccepted());
+}
+
+QVariant OutputBox::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    return inputMethodQuery(query, QVariant());
+}
+
+QVariant OutputBox::inputMethodQuery(Qt::InputMethodQuery query, const QVariant &argument) const
+{
+    switch (query) {
+    case Qt::ImSurroundingText:
+    case Qt::ImCurrentSelection:
+    case Qt::ImTextBeforeCursor:
+    case Qt::ImTextAfterCursor:
+        return QString();
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+    case Qt::ImAbsolutePosition:
+        return 0;
+    default:
+        return QPlainTextEdit::inputMethodQuery(query, argument);
+    }
 }
 
 } // namespace quillmark

@@ -11,10 +11,12 @@
 #include <memory>
 
 class QContextMenuEvent;
+class QFocusEvent;
 class QInputMethodEvent;
 class QKeyEvent;
 class QMimeData;
 class QMouseEvent;
+class QTimerEvent;
 
 namespace quillmark {
 
@@ -40,6 +42,13 @@ public:
     // nothing; text the program writes (setPlainText) is not limited.
     static constexpr qsizetype maxInputLength = 32'767;
 
+    // The input method learns where the cursor is, never the text around
+    // it: surrounding text, the selection and the text before and after the
+    // cursor are empty, and the positions are those in that empty text. The
+    // form with an argument is the one Qt's input method calls by name.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, const QVariant &argument) const;
+
 protected:
     // Every way Qt takes text out of the box (copy, cut, the context menu,
     // drag and drop, the primary selection) takes it from here: plain text,
@@ -57,8 +66,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
     // The menu's Cut goes where the keys' Cut goes.
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // Cuts only what it could copy: where memory runs out the text stays.
@@ -71,9 +82,18 @@ private:
     void select(int anchor, int position);
     void offerSelectionAsPrimary() const;
 
-    // Whether a key's repeat waited for the box longer than a box with
-    // nothing to do makes it wait (see keyPressEvent).
-    bool lateRepeat(const QKeyEvent &event);
+    // Whether a press waited for the box longer than a box with nothing to
+    // do makes it wait (see keyPressEvent).
+    bool waitedForTheBox(const QKeyEvent &event);
+    void queuePress(const QKeyEvent &event);
+    // Applies the queued presses as one edit; every other input to the box
+    // comes after them.
+    void applyQueuedPresses();
+    bool editTogether(const QKeyEvent &press, int count);
+    void applyKey(QKeyEvent *event);
+
+    // The autoscroll of a press that may drag the selection away.
+    void stopAutoScroll();
 
     // How many characters fit in place of replaced ones of the box's text,
     // and the part of text that fits there.
@@ -84,6 +104,9 @@ private:
     // The run a double-click selected, while a drag or a Shift+click may
     // extend the selection from it; it follows edits of the text.
     QTextCursor m_doubleClickedRun;
+    // Whether the left button went down on the selection, where a move
+    // drags the selection instead of selecting.
+    bool m_pressMayDrag = false;
     // Every copy of the box's text goes out marked secret; what the
     // clipboard still holds of it goes with the box.
     std::unique_ptr<Clipboard> m_clipboard;
@@ -92,6 +115,9 @@ private:
     // constant: the least of it since the key went down is the constant.
     QElapsedTimer m_clock;
     qint64 m_promptDelivery = std::numeric_limits<qint64>::max();
+    // Presses of one key that waited for the box, not yet applied.
+    std::unique_ptr<QKeyEvent> m_queuedPress;
+    int m_queuedCount = 0;
 };
 
 } // namespace quillmark

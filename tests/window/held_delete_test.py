@@ -6,9 +6,9 @@
 password in the output box, with the X server's key repeat on: each edit
 lays the whole paragraph out again and takes longer than the repeats come,
 yet the program is idle again within a few seconds of the key's release,
-because a repeat that waited while an earlier edit was worked on is
-dropped. The keys removed characters from where they were held, and only
-there, and did repeat.
+because the repeats that waited while an earlier edit was worked on are
+applied together, as one edit. The keys removed characters from where they
+were held, and only there, and did repeat.
 """
 
 import string

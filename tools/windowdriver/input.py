@@ -102,6 +102,28 @@ class Input:
         finally:
             self._x("xdotool", "mouseup", "1")
 
+    def drag_away(self, control, start, x, y):
+        """Presses the left button on a spot of a control and moves towards
+        x, y in window pixels, which may lie outside the window: first a
+        pixel or two at a time, as a hand starts, so the pointer may leave
+        the control before it has gone the drag distance, then in longer
+        steps; stays there a moment and lets go there."""
+        self.hover(control, start)
+        row = self._control(control)
+        from_x, from_y = self._scale(*(a + b for a, b in zip((row["x"], row["y"]),
+                                                              SPOTS[start](row["width"], row["height"]))))
+        length = max(abs(x - from_x), abs(y - from_y), 1)
+        self._x("xdotool", "mousedown", "1")
+        try:
+            for gone in (*range(2, 21, 2), length // 4, length // 2, length):
+                share = min(gone, length) / length
+                self._x("xdotool", "mousemove", str(self.x + round(from_x + (x - from_x) * share)),
+                        str(self.y + round(from_y + (y - from_y) * share)))
+                time.sleep(0.03)
+            time.sleep(0.3)
+        finally:
+            self._x("xdotool", "mouseup", "1")
+
     def context_menu(self, control, key):
         """Opens a control's context menu with the right button and picks an
         entry by its accelerator key."""
@@ -127,6 +149,11 @@ class Input:
         """Presses keys (xdotool names, e.g. "ctrl+a", "Return", "KP_Enter")
         in the window that has the focus."""
         self._x("xdotool", "key", *keys)
+
+    def key_burst(self, key, times):
+        """Presses and releases a key times over with no delay between the
+        presses, as auto-typing tools send keys."""
+        self._x("xdotool", "key", "--delay", "0", *[key] * times)
 
     def hold(self, key, seconds):
         """Holds a key down for seconds, then lets it go; the X server
