@@ -7,7 +7,6 @@
 #include "app/messagerouter.h"
 #include "app/platformallowlist.h"
 #include "app/platformnames.h"
-#include "app/processhardening.h"
 #include "app/startupguard.h"
 #include "app/usernotice.h"
 #include "ui/messages.h"
@@ -52,6 +51,10 @@ QApplication makeApplication()
     // either (-style, -platform, -plugin, -reverse ...): it sees only its own.
     static const std::span<char *> arguments = qtArguments();
     static int argumentCount = int(arguments.size());
+    // Nor is it managed: it keeps nothing to restore, and Qt's xcb plugin
+    // would connect to whatever SESSION_MANAGER names, over TCP too, and wait
+    // there for an answer before the window could show.
+    qunsetenv("SESSION_MANAGER");
     const StartupGuard guard;
     return QApplication(argumentCount, arguments.data());
 }
@@ -81,9 +84,6 @@ int runApplication(const std::function<void(MyForm &)> &beforeLoop)
 {
     if (pluginIsRefused())
         return EXIT_FAILURE;
-    // Before Qt loads a plugin or makes a window: the password must never
-    // be readable from outside, and nothing planted may load.
-    hardenProcess();
     const MessageRule displayLoss(reportDisplayLoss);
     QApplication application = makeApplication();
     // Wayland compositors find the window's menu entry and icon by this name.

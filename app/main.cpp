@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "app/application.h"
+#include "app/processhardening.h"
 #include "app/usernotice.h"
 #include "ui/messages.h"
 
@@ -15,6 +16,11 @@ int main()
     // The window is gone by the time the sentence is written: the stack has
     // unwound through its destructor.
     try {
+        // Before any library the program uses reads the environment, opens a
+        // file or makes a connection: until then the dynamic loader alone
+        // has run.
+        if (!quillmark::hardenProcess())
+            return EXIT_FAILURE;
         return quillmark::runApplication();
     } catch (const std::bad_alloc &) {
         quillmark::tellUser(quillmark::outOfMemoryMessage());

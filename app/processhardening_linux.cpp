@@ -10,8 +10,13 @@
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
 
 namespace quillmark {
 
@@ -34,12 +39,39 @@ void forbidMemoryReaders()
         tellUser(memoryOpenToOthersMessage(errno));
 }
 
+// The process tracing this one, 0 for none; /proc that cannot be read
+// tells of none.
+pid_t tracerPid()
+{
+    std::ifstream status("/proc/self/status");
+    constexpr std::string_view key = "TracerPid:";
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(key))
+            return pid_t(std::strtol(line.c_str() + key.size(), nullptr, 10));
+    }
+    return 0;
+}
+
+// Not being dumpable keeps new tracers out, but one attached before stays
+// and could undo it all. One that started the program (gdb, strace) is the
+// choice of whoever started it, who could as well have preloaded a library
+// of their own; any other came from outside.
+bool tracedFromOutside()
+{
+    const pid_t tracer = tracerPid();
+    if (tracer == 0 || tracer == getppid())
+        return false;
+    tellUser(tracedFromOutsideMessage(tracer));
+    return true;
+}
+
 } // namespace
 
-void hardenProcess()
+bool hardenProcess()
 {
     forbidCoreFiles();
     forbidMemoryReaders();
+    return !tracedFromOutside();
 }
 
 } // namespace quillmark

@@ -40,10 +40,13 @@ void keepCrashesFromReporting()
 
 } // namespace
 
-void hardenProcess()
+// Any process of the same user may attach a debugger at any moment of the
+// run, so one found attached at the start tells nothing.
+bool hardenProcess()
 {
     loadLibrariesOnlyFromTrustedFolders();
     keepCrashesFromReporting();
+    return true;
 }
 
 } // namespace quillmark

@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "app/platformallowlist.h"
+#include "app/processhardening.h"
 #include "app/startupguard.h"
 #include "tests/support/noticeanswerer.h"
 #include "tests/support/offscreen.h"
@@ -134,7 +135,7 @@ public:
 
 private slots:
     void initTestCase();
-    void processIsClosedWhenTheWindowShows();
+    void hardeningClosesTheProcess();
     void closingTheWindowEndsTheRun();
     void windowIsDestroyedOnceWhenTheRunFails();
     void missingIconEndsTheStart();
@@ -156,29 +157,26 @@ void TestApplication::initTestCase()
 #endif
 }
 
-void TestApplication::processIsClosedWhenTheWindowShows()
+void TestApplication::hardeningClosesTheProcess()
 {
 #ifndef __linux__
     QSKIP("The program closes itself this way on Linux only.");
 #else
     // Otherwise reading the flag back would show nothing.
     QCOMPARE(atStart.dumpable, 1);
-    ProcessState shown;
-    QCOMPARE(runApplication([&](MyForm &form) {
-                 shown = ProcessState::read();
-                 QTimer::singleShot(0, &form, [&form] { form.close(); });
-             }),
-             0);
-    QCOMPARE(shown.dumpable, 0);
-    QCOMPARE(shown.coreLimits, QStringList({QStringLiteral("0"), QStringLiteral("0")}));
+    // Started by ctest, or by a debugger, nothing traces it from outside.
+    QVERIFY(quillmark::hardenProcess());
+    const ProcessState hardened = ProcessState::read();
+    QCOMPARE(hardened.dumpable, 0);
+    QCOMPARE(hardened.coreLimits, QStringList({QStringLiteral("0"), QStringLiteral("0")}));
     // /proc/self/status has no dumpable line. What shows it there is that the
     // kernel hands the /proc files of a process that is not dumpable to root,
     // while the Uid line still names the user whose they were at the start.
     // Run as root, the owner tells nothing.
-    QVERIFY(!shown.effectiveUid.isEmpty());
-    QCOMPARE(shown.statusOwner, 0u);
-    if (shown.effectiveUid != QLatin1String("0"))
-        QCOMPARE(atStart.statusOwner, shown.effectiveUid.toUInt());
+    QVERIFY(!hardened.effectiveUid.isEmpty());
+    QCOMPARE(hardened.statusOwner, 0u);
+    if (hardened.effectiveUid != QLatin1String("0"))
+        QCOMPARE(atStart.statusOwner, hardened.effectiveUid.toUInt());
 #endif
 }
 

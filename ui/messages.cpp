@@ -196,6 +196,9 @@ constexpr char coreFilesAllowed[] =
 constexpr char memoryOpenToOthers[] =
     "не удалось закрыть память программы от других процессов (prctl PR_SET_DUMPABLE: %1): отладчик "
     "или другой процесс того же пользователя может прочитать пароль. Программа всё равно запускается.";
+constexpr char tracedFromOutside[] =
+    "программа не запущена: к ней уже подключён отладчик или трассировщик (процесс %1), который может "
+    "прочитать пароль; закройте его и запустите программу снова.";
 
 // Names as «a», «b».
 QString quotedList(const QStringList &names)
@@ -380,6 +383,11 @@ QString coreFilesAllowedMessage(int error)
 QString memoryOpenToOthersMessage(int error)
 {
     return QString::fromUtf8(memoryOpenToOthers).arg(describeError(error));
+}
+
+QString tracedFromOutsideMessage(qint64 tracerPid)
+{
+    return QString::fromUtf8(tracedFromOutside).arg(tracerPid);
 }
 
 } // namespace quillmark

@@ -70,5 +70,8 @@ QString outOfMemoryMessage();
 // error is the errno of the failed call.
 QString coreFilesAllowedMessage(int error);
 QString memoryOpenToOthersMessage(int error);
+// A start refused because another process, tracerPid, already traces the
+// program and could read the password.
+QString tracedFromOutsideMessage(qint64 tracerPid);
 
 } // namespace quillmark

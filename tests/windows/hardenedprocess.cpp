@@ -18,12 +18,14 @@
 int wmain(int argc, wchar_t **argv)
 {
     if (argc == 2 && std::wcscmp(argv[1], L"crash") == 0) {
-        quillmark::hardenProcess();
+        if (!quillmark::hardenProcess())
+            return 3;
         volatile int *nowhere = nullptr;
         return *nowhere;
     }
     if (argc == 3 && std::wcscmp(argv[1], L"load") == 0) {
-        quillmark::hardenProcess();
+        if (!quillmark::hardenProcess())
+            return 3;
         return LoadLibraryW(argv[2]) ? 0 : 1;
     }
     if (argc == 3 && std::wcscmp(argv[1], L"load-unhardened") == 0)
