@@ -14,12 +14,20 @@
 # with status 1 and a Russian sentence as well. An X server reached over TCP
 # is a display like any other, and the window opens on it.
 #
-# Usage: startup_failure_test.sh QUILLMARK [FAILING_MALLOC_LIBRARY]
+#
+# The hardening comes before anything but the dynamic loader has opened a
+# file; a tracer from outside that holds the program from its exec on gets a
+# Russian sentence and status 1, while one that started it (strace) does not.
+# A session manager named by SESSION_MANAGER is never contacted, and one
+# that accepts and never answers does not keep the window from showing.
+#
+# Usage: startup_failure_test.sh QUILLMARK OUTSIDE_TRACER [FAILING_MALLOC_LIBRARY]
 # with QUILLMARK_QT_VERSION set to the version of Qt the program is built with.
 set -u -o pipefail
 
 program=${1:-}
-failing_malloc=${2:-}
+outside_tracer=${2:-}
+failing_malloc=${3:-}
 name=startup_failure
 dir=""
 pids=()
@@ -40,6 +48,7 @@ fail()
 }
 
 [[ -x $program ]] || fail "no program at '$program'"
+[[ -x $outside_tracer ]] || fail "no tracer helper at '$outside_tracer'"
 [[ -n ${QUILLMARK_QT_VERSION:-} ]] || fail "QUILLMARK_QT_VERSION is not set"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/quillmark-startup.XXXXXX") || fail "cannot make a temporary directory"
 
@@ -190,6 +199,40 @@ running "$pid" || { wait "$pid"; fail "the program ended (status $?) in the C lo
 kill "$pid"
 [[ ! -s $dir/stderr ]] || fail "a start in the C locale wrote to standard error"
 
+# LeakSanitizer cannot run under ptrace.
+readonly untraced_leaks=ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+echo "$name: start held by a tracer from outside from its exec on"
+timeout 20 "${clean[@]}" QT_QPA_PLATFORM=offscreen "$untraced_leaks" "$outside_tracer" "$program" \
+    >/dev/null 2>"$dir/stderr" </dev/null
+status=$?
+((status != 125)) || fail "the tracer did not hold the program from its start"
+((status == 1)) || fail "held by a tracer from outside: exit status $status, not 1"
+grep -qE 'к ней уже подключён отладчик или трассировщик \(процесс [0-9]+\)' "$dir/stderr" \
+    || fail "held by a tracer from outside: the refusal is not said"
+(($(wc -l <"$dir/stderr") == 1)) || fail "held by a tracer from outside: more than the one sentence"
+
+# What may come before the hardening: the dynamic loader's search for the
+# libraries, and what their own initialisers read of the system (the C
+# library its stack limit, libcap the capabilities it knows).
+loaders_own='^[0-9]+ +(execve|[a-z0-9]+\([^"]*"(|[^"]*\.so[.0-9]*|/etc/ld\.so\.(cache|preload)|/sys/devices/system/cpu/[a-z]+)"[,)]|prlimit64\(0, RLIMIT_STACK, NULL|prctl\(PR_CAPBSET_READ)'
+echo "$name: start under strace, which started it"
+command -v strace >/dev/null || fail "strace is not installed"
+"${clean[@]}" QT_QPA_PLATFORM=offscreen "$untraced_leaks" strace -f -o "$dir/strace" \
+    -e trace=%file,%network,prlimit64,prctl "$program" >/dev/null 2>"$dir/stderr" </dev/null &
+pid=$!
+pids+=("$pid")
+# Past the check: Qt has opened its platform plugin.
+wait_for grep -q 'platforms/libqoffscreen\.so' "$dir/strace" \
+    || fail "the program under strace did not reach its platform plugin within 10 s"
+kill "$(grep -m 1 -oE '^[0-9]+' "$dir/strace")"
+wait "$pid"
+[[ ! -s $dir/stderr ]] || fail "the start under strace wrote to standard error"
+grep -q 'RLIMIT_CORE, {rlim_cur=0, rlim_max=0}' "$dir/strace" || fail "strace saw no hardening"
+if before=$(sed '/RLIMIT_CORE/,$d' "$dir/strace" | grep -vE "$loaders_own"); then
+    fail "before its hardening the program did more than load its libraries: $(head -n 5 <<<"$before")"
+fi
+
 # WHAT STATUS SENTENCE QT_ENGLISH [QT_LINE]: a program that lost its display
 # ended with status 1 and the Russian sentence alone, neither Qt's English
 # nor Xlib's report beside it; QT_LINE, where given, is one line that Qt may
@@ -229,6 +272,36 @@ wait_for has_window || fail "the program showed no window on $display within 10 
 ! udp_bound "$port" || fail "-plugin tuiotouch:udp=$port: port $port is open"
 kill "$pid"
 wait "$pid"
+
+# A session manager on the loopback that accepts and never answers.
+echo "$name: SESSION_MANAGER names a listener that never answers"
+python3 - "$dir/manager" <<'EOF' &
+import socket, sys
+listener = socket.socket()
+listener.bind(("127.0.0.1", 0))
+listener.listen(8)
+with open(sys.argv[1] + ".port", "w") as port:
+    port.write(f"{listener.getsockname()[1]}\n")
+held = []
+while True:
+    held.append(listener.accept()[0])
+    with open(sys.argv[1] + ".accepted", "a") as log:
+        log.write("connection\n")
+EOF
+manager=$!
+pids+=("$manager")
+wait_for grep -qE '^[0-9]+$' "$dir/manager.port" || fail "the stand-in session manager did not listen"
+display=:$number
+"${clean[@]}" DISPLAY="$display" SESSION_MANAGER="tcp/127.0.0.1:$(cat "$dir/manager.port")" "$program" \
+    >/dev/null 2>"$dir/stderr" </dev/null &
+pid=$!
+pids+=("$pid")
+wait_for has_window || fail "SESSION_MANAGER: the program showed no window on $display within 10 s"
+kill "$pid"
+wait "$pid"
+[[ ! -e $dir/manager.accepted ]] || fail "SESSION_MANAGER: the program connected to the session manager"
+! says "Session management" || fail "SESSION_MANAGER: Qt's English about session management is shown"
+kill "$manager"
 
 # The display goes away under the running window.
 echo "$name: the X server ends under the running program"
