@@ -16,9 +16,9 @@ int main()
     // The window is gone by the time the sentence is written: the stack has
     // unwound through its destructor.
     try {
-        // Before any library the program uses reads the environment, opens a
-        // file or makes a connection: until then the dynamic loader alone
-        // has run.
+        // Before Qt reads the environment, opens a file or makes a
+        // connection: until then only the dynamic loader and the libraries'
+        // own initialisers have run.
         if (!quillmark::hardenProcess())
             return EXIT_FAILURE;
         return quillmark::runApplication();
