@@ -22,7 +22,8 @@
 # that accepts and never answers does not keep the window from showing.
 #
 # Usage: startup_failure_test.sh QUILLMARK OUTSIDE_TRACER [FAILING_MALLOC_LIBRARY]
-# with QUILLMARK_QT_VERSION set to the version of Qt the program is built with.
+# with QUILLMARK_QT_VERSION set to the version of Qt the program is built with,
+# and QUILLMARK_SANITIZED to ON where it carries a sanitizer's runtime.
 set -u -o pipefail
 
 program=${1:-}
@@ -216,6 +217,8 @@ grep -qE 'к ней уже подключён отладчик или трасс
 # libraries, and what their own initialisers read of the system (the C
 # library its stack limit, libcap the capabilities it knows).
 loaders_own='^[0-9]+ +(execve|[a-z0-9]+\([^"]*"(|[^"]*\.so[.0-9]*|/etc/ld\.so\.(cache|preload)|/sys/devices/system/cpu/[a-z]+)"[,)]|prlimit64\(0, RLIMIT_STACK, NULL|prctl\(PR_CAPBSET_READ)'
+# A sanitizer's runtime reads what it was started with before main.
+[[ ${QUILLMARK_SANITIZED:-} == ON ]] && loaders_own+='|^[0-9]+ +[a-z]+\((AT_FDCWD, )?"/proc/self/(exe|cmdline|environ)"'
 echo "$name: start under strace, which started it"
 command -v strace >/dev/null || fail "strace is not installed"
 "${clean[@]}" QT_QPA_PLATFORM=offscreen "$untraced_leaks" strace -f -o "$dir/strace" \
