@@ -10,6 +10,7 @@
 // Ends with PROGRAM's status (128 + the signal that ended it), or 125 when
 // the tracer did not hold it from its exec on.
 
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +58,9 @@ int main(int argc, char **argv)
     const pid_t program = fork();
     if (program == 0) {
         close(go[1]);
+        // Where Yama lets only ancestors trace, the sibling is let in; the
+        // call fails, harmlessly, where the kernel has no Yama.
+        prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
         char byte = 0;
         // Nothing comes when the tracer could not attach: its end closes.
         if (read(go[0], &byte, 1) != 1)
