@@ -55,14 +55,11 @@ pid_t tracerPid()
 // Not being dumpable keeps new tracers out, but one attached before stays
 // and could undo it all. One that started the program (gdb, strace) is the
 // choice of whoever started it, who could as well have preloaded a library
-// of their own; any other came from outside.
-bool tracedFromOutside()
+// of their own; any other came from outside. 0 for none from outside.
+pid_t tracerFromOutside()
 {
     const pid_t tracer = tracerPid();
-    if (tracer == 0 || tracer == getppid())
-        return false;
-    tellUser(tracedFromOutsideMessage(tracer));
-    return true;
+    return tracer == getppid() ? 0 : tracer;
 }
 
 } // namespace
@@ -71,7 +68,11 @@ bool hardenProcess()
 {
     forbidCoreFiles();
     forbidMemoryReaders();
-    return !tracedFromOutside();
+    if (const pid_t tracer = tracerFromOutside()) {
+        tellUser(tracedFromOutsideMessage(tracer));
+        return false;
+    }
+    return true;
 }
 
 } // namespace quillmark
