@@ -16,7 +16,9 @@ Debian's own, for its GObject bindings (python3-gi, which pyatspi brings).
 import re
 import subprocess
 
-from windowdriver import ACCESSIBLE_ROOT, Session, X_TIMEOUT, fail, main, need, say, step, wait_for
+from windowdriver import Session, fail, main, need, say, step, wait_for
+from windowdriver.atspi import ACCESSIBLE_ROOT
+from windowdriver.xclients import X_TIMEOUT
 
 REGISTRY = "/usr/libexec/at-spi2-registryd"
 # org.a11y.Bus on the session bus: GetAddress answers with the address given.
