@@ -54,6 +54,15 @@ builtins.open = _line_buffered
 """
 
 
+# Orca refuses to start beside another Orca of the same user, and with
+# --replace kills it, a person's own screen reader too: it finds them with
+# pgrep, so in a PID namespace of its own, with its own /proc, it finds
+# none. A user other than root needs a user namespace for that, in which it
+# stays itself; --kill-child ends Orca with unshare.
+ISOLATED = ["unshare", *([] if os.getuid() == 0 else ["--map-current-user"]), "--pid", "--fork", "--mount-proc",
+            "--kill-child"]
+
+
 class Orca:
     """Orca on the session's display and buses; start() after the session's
     start_buses(), before the program, which PROGRAM_ENV starts in Russian."""
@@ -81,7 +90,7 @@ class Orca:
         return found.group()
 
     def start(self):
-        need("orca", "speech-dispatcher", "espeak-ng", "openbox")
+        need("orca", "speech-dispatcher", "espeak-ng", "openbox", "unshare")
         session = self.session
         config, prefs, python = self.dir / "config", self.dir / "prefs", self.dir / "python"
         for folder in (config / "speech-dispatcher", prefs, python):
@@ -104,7 +113,7 @@ class Orca:
         env = {**session.env, "PYTHONPATH": str(python), "QUILLMARK_ORCA_LOG": str(self.log)}
         with open(session.dir / "orca.log", "wb") as output:
             self.process = subprocess.Popen(
-                ["orca", "--replace", "--user-prefs", str(prefs), "--debug-file", str(self.log)], env=env,
+                [*ISOLATED, "orca", "--user-prefs", str(prefs), "--debug-file", str(self.log)], env=env,
                 stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT, start_new_session=True)
         # Ready once it has spoken its greeting.
         wait_for(lambda: self.speech() or self.ended(), 30, lambda: "Orca said nothing within 30 s of its start: "

@@ -18,6 +18,8 @@ test fails with all that went wrong and prints what Orca said, key by key.
 
 import os
 import re
+import shutil
+import subprocess
 
 from orcareader import Orca
 from windowdriver import Failure, Session, fail, main, say, step
@@ -66,11 +68,21 @@ def walk(orca_major, announced):
     ]
 
 
+def stand_in(session):
+    """A process that Orca's search for other Orcas takes for one: named
+    orca, of the same user, as a person's own screen reader would be."""
+    link = session.dir / "stand-in" / "orca"
+    link.parent.mkdir()
+    link.symlink_to(shutil.which("sleep"))
+    return subprocess.Popen([str(link), "infinity"], start_new_session=True)
+
+
 def test(program, helper, layout):
     problems, heard = [], []
     with Session(program, helper, layout) as session:
         session.start_buses()
         orca = Orca(session)
+        other = stand_in(session)
         try:
             step("start Orca")
             orca.start()
@@ -115,8 +127,12 @@ def test(program, helper, layout):
                     # password stays.
                     if (copied := session.clipboard_read()) != password:
                         problems.append(f"after Ctrl+C in the dialog the clipboard holds '{copied}', not the password")
+            if other.poll() is not None:
+                problems.append(f"the other process named orca ended ({other.returncode}) while Orca ran")
         finally:
             orca.stop()
+            other.kill()
+            other.wait()
             say("what Orca said, key by key:")
             for name, words in heard:
                 say(f"  {name}: {' | '.join(words)}")
