@@ -5,6 +5,7 @@
 #include "tests/support/offscreen.h"
 #include "tests/support/passwordrules.h"
 #include "ui/formlayout.h"
+#include "ui/messages.h"
 #include "ui/myform.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -546,12 +547,13 @@ void TestMyForm::strengthDescribedAfterPress_data()
     QTest::newRow("4 digits, ru_RU") << QStringList{"radioButton1"} << "ru_RU"
                                      << "Стойкость к подбору: 13,3 бита · энтропия: 13,3 бита"
                                      << "Стойкость к подбору: 13,3 бита. Энтропия: 13,3 бита.";
-    QTest::newRow("length 0") << QStringList{"radioButton6"} << "ru_RU" << "" << "";
+    QTest::newRow("length 0") << QStringList{"radioButton6"} << "ru_RU" << "" << "Пусто.";
 }
 // clang-format on
 
 // The tool tip and the accessible description tell the strength of the
-// press's options, the same on every press; a failed press clears them.
+// press's options, the same on every press; a failed press clears them,
+// the description to say the box is empty.
 void TestMyForm::strengthDescribedAfterPress()
 {
     QFETCH(QStringList, steps);
@@ -574,7 +576,7 @@ void TestMyForm::strengthDescribedAfterPress()
     QVERIFY(!testing::pressAnsweringDialog(*form).isEmpty());
     QLocale::setDefault(original);
     QVERIFY(output()->toolTip().isEmpty());
-    QVERIFY(output()->accessibleDescription().isEmpty());
+    QCOMPARE(output()->accessibleDescription(), emptyPasswordDescription());
 }
 
 void TestMyForm::badLengthShowsDialogAndContinues()
