@@ -21,11 +21,14 @@ import time
 
 from windowdriver import fail, need, wait_for
 
-# The utterance, which may span lines, then the voice Orca gives it, if any;
-# the entry ends where the log's next entry (a time) or continuation (18
-# blanks) begins.
-SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*?)'(?: ?(?:\{[^\n]*\}|None))?\n(?=\d\d:\d\d:\d\d\.\d+ - | {18}|\Z)",
-                    re.DOTALL)
+# The utterance, which may span lines, then the voice Orca gives it, if any
+# (Orca 51 spreads it over indented lines); the entry ends where the log's
+# next entry (a time) or continuation (18 blanks) begins. Or a piece of
+# say-all, which Orca hands to speech-dispatcher without a SPEECH OUTPUT
+# entry: the text it reads of an object, from offset to offset.
+SPEECH = re.compile(r" - (?:SPEECH OUTPUT: '(.*?)'(?: ?(?:\{[^\n]*(?:\n {18}[^\n]*)*\}|None))?"
+                    r"|(?:DEFAULT:? )?SAY ALL: [^\n]*? '(.*?)' \(\d+-\d+, current: \d+\))"
+                    r"\n(?=\d\d:\d\d:\d\d\.\d+ - | {18}|\Z)", re.DOTALL)
 
 SPEECHD_CONF = """\
 AudioOutputMethod "alsa"
@@ -56,11 +59,17 @@ builtins.open = _line_buffered
 
 # Orca refuses to start beside another Orca of the same user, and with
 # --replace kills it, a person's own screen reader too: it finds them with
-# pgrep, so in a PID namespace of its own, with its own /proc, it finds
-# none. A user other than root needs a user namespace for that, in which it
-# stays itself; --kill-child ends Orca with unshare.
-ISOLATED = ["unshare", *([] if os.getuid() == 0 else ["--map-current-user"]), "--pid", "--fork", "--mount-proc",
-            "--kill-child"]
+# pgrep, so in a PID namespace of its own, with a /proc of its own, it finds
+# none; --kill-child ends Orca with unshare. A user other than root needs a
+# user namespace for that, in which it stays itself, and in which no mount
+# reaches back out. Root has none in a chroot (tools/debian-root.sh), where
+# unshare's --mount-proc fails too, as / is no mount point: there /proc
+# alone is made private before the new one goes over it.
+if os.getuid() == 0:
+    ISOLATED = ["unshare", "--pid", "--fork", "--kill-child", "--mount", "--propagation", "unchanged", "--", "sh",
+                "-euc", 'mount --make-rprivate /proc && mount -t proc proc /proc && exec "$@"', "sh"]
+else:
+    ISOLATED = ["unshare", "--map-current-user", "--pid", "--fork", "--kill-child", "--mount-proc", "--"]
 
 
 class Orca:
@@ -133,9 +142,10 @@ class Orca:
     def speech(self):
         """Everything Orca has said, utterance by utterance."""
         try:
-            return SPEECH.findall(self.log.read_text(encoding="utf-8", errors="replace"))
+            text = self.log.read_text(encoding="utf-8", errors="replace")
         except OSError:
             return []
+        return [said if said else read for said, read in SPEECH.findall(text)]
 
     def heard(self, expected=(), settle=1.0, seconds=15):
         """What Orca says from now on: waits until its words match every
