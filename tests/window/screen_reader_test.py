@@ -17,9 +17,9 @@ each control the focus lands on (its label, name, role and state); the
 empty output box says it is empty, before a press and after a press at
 length 0, which tells that the password is empty and what to do; after the
 press at 16, a notification tells that a password was made and how strong
-it is while the focus stays on «Сгенерировать»; the output box then
-describes the strength,
-and the copy holds the text the reader reads in the box. A press through
+it is while the focus stays on «Сгенерировать», which names no key binding
+of its own; the output box then describes the strength, and the copy
+holds the text the reader reads in the box. A press through
 the button's accessible action, from the output box, is announced again and
 leaves the focus in the box.
 
@@ -293,6 +293,10 @@ def walk(reader, session, problems):
         if isinstance(expected, Told):
             step(f"press {' '.join(keys)}: told '{expected.message.replace(STRENGTH, 'the strength')}'")
             button = reader.focused
+            # Enter presses the focused button, as Space does: no key of its own.
+            action = reader.fresh(button).queryAction()
+            if any(bindings := [action.getKeyBinding(i) for i in range(action.nActions)]):
+                problems.append(f"«{button.name}» gives its actions the key bindings {bindings}")
             reader.forget_messages()
             press_and_listen(reader, lambda: session.key(*keys), expected.message, problems)
             continue
