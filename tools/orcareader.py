@@ -25,9 +25,11 @@ from windowdriver import fail, need, wait_for
 # (Orca 51 spreads it over indented lines); the entry ends where the log's
 # next entry (a time) or continuation (18 blanks) begins. Or a piece of
 # say-all, which Orca hands to speech-dispatcher without a SPEECH OUTPUT
-# entry: the text it reads of an object, from offset to offset.
+# entry: the text it reads of an object, from offset to offset (Orca 43
+# and 48, then Orca 51).
 SPEECH = re.compile(r" - (?:SPEECH OUTPUT: '(.*?)'(?: ?(?:\{[^\n]*(?:\n {18}[^\n]*)*\}|None))?"
-                    r"|(?:DEFAULT:? )?SAY ALL: [^\n]*? '(.*?)' \(\d+-\d+, current: \d+\))"
+                    r"|(?:DEFAULT:? )?SAY ALL: [^\n]*? '(.*?)' \(\d+-\d+, current: \d+\)"
+                    r"|SAY ALL PRESENTER: Speaking \(contents\): [^\n]*?\]'(.*?)' \(\d+ - \d+\))"
                     r"\n(?=\d\d:\d\d:\d\d\.\d+ - | {18}|\Z)", re.DOTALL)
 
 SPEECHD_CONF = """\
@@ -99,7 +101,7 @@ class Orca:
         return found.group()
 
     def start(self):
-        need("orca", "speech-dispatcher", "espeak-ng", "openbox", "unshare")
+        need("orca", "speech-dispatcher", "espeak-ng", "openbox", "unshare", "xkbcomp")
         session = self.session
         config, prefs, python = self.dir / "config", self.dir / "prefs", self.dir / "python"
         for folder in (config / "speech-dispatcher", prefs, python):
@@ -114,6 +116,7 @@ class Orca:
             # under a locale the machine lacks).
             "LANG": "C.UTF-8", "LANGUAGE": "ru"})
         session.service("openbox", "openbox", "--sm-disable")
+        self._keypad_plus_alone()
         speechd = config / "speech-dispatcher"
         session.service("speechd", "speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir",
                         str(speechd), "--log-dir", str(speechd))
@@ -130,6 +133,19 @@ class Orca:
         if self.ended():
             fail("Orca ended at its start: " + session.log("orca")[-1000:])
 
+    def _keypad_plus_alone(self):
+        """KP_Add (say-all) as the one symbol of its key: where the key also
+        holds XF86Next_VMode (xkeyboard-config on Debian testing), xdotool
+        presses Alt with it."""
+        display = self.session.env["DISPLAY"]
+        keymap = self.session._x("xkbcomp", "-xkb", display, "-")
+        single = re.sub(r"key <KPAD> \{[^}]*\};", "key <KPAD> { [ KP_Add ] };", keymap)
+        if single != keymap:
+            done = subprocess.run(["xkbcomp", "-w", "0", "-", display], input=single, text=True, env=self.session.env,
+                                  capture_output=True, timeout=30)
+            if done.returncode != 0:
+                fail(f"xkbcomp could not load the keymap: {done.stderr[-500:]}")
+
     def debug_tail(self, size=3000):
         try:
             return self.log.read_text(encoding="utf-8", errors="replace")[-size:]
@@ -145,7 +161,7 @@ class Orca:
             text = self.log.read_text(encoding="utf-8", errors="replace")
         except OSError:
             return []
-        return [said if said else read for said, read in SPEECH.findall(text)]
+        return ["".join(parts) for parts in SPEECH.findall(text)]
 
     def heard(self, expected=(), settle=1.0, seconds=15):
         """What Orca says from now on: waits until its words match every
