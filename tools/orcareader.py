@@ -179,15 +179,20 @@ class Orca:
                     if expected else ""))
         return self.quiet(settle)
 
-    def quiet(self, settle=1.0):
+    def quiet(self, settle=1.0, seconds=30):
         """What Orca has said since the last call, once it has been silent
-        for settle seconds; it may have said nothing."""
+        for settle seconds; it may have said nothing. Fails when it is still
+        talking after seconds."""
         start, count = self.read, len(self.speech())
+        deadline = time.monotonic() + seconds
         while True:
             time.sleep(settle)
             now = len(self.speech())
             if now == count:
                 break
+            if time.monotonic() > deadline:
+                self.read = now
+                fail(f"Orca did not fall silent within {seconds} s; its last words: {self.speech()[-5:]}")
             count = now
         lines = self.speech()[start:]
         self.read = start + len(lines)
