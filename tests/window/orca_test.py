@@ -5,15 +5,17 @@
 """Works the built program's window by keys alone with the Orca screen
 reader running, and checks what Orca says at each key from its debug log
 (tools/orcareader.py): at start Enter makes the empty password, which is
-told, and Tab finds the box empty; where-am-I (KP_Enter) on the button and
-on a length button; Shift+Tab → Right ×4 → Tab → Enter → Tab makes and
-hears a password, say-all (KP_Add) reads it through, Ctrl+A → Ctrl+C
-copies it; the two check boxes with Space and the spinner with Up and a
-typed digit; then «свое число», 24 typed and Ctrl+Left in the length box,
-after which the window must still answer (Qt's text interface once
-searched forever for the word there); then «abc» as the length, the
-failure dialog, Ctrl+C in it (which leaves the copied password: Qt's
-message box copies its text only on Windows) and back to the window.
+told, and Tab finds the box empty; the check boxes with Space and the
+spinner with Up and a typed digit; Tab into the length buttons, Right,
+where-am-I (KP_Enter) there, Right ×4 → Tab, where-am-I on the button,
+Enter → Tab makes and hears a password, say-all (KP_Add) reads it through, Ctrl+A → Ctrl+C copies it;
+then «свое число», 24 typed and Ctrl+Left in the length box, after which
+the window must still answer (Qt's text interface once searched forever
+for the word there); then «abc» as the length, the failure dialog, Ctrl+C
+in it (which leaves the copied password: Qt's message box copies its text
+only on Windows) and back to the window. The spinner comes before say-all,
+which Orca 48 runs on through the window: at the spinner's first Up after
+it, Orca 48 said the value say-all had read, «0».
 
 Orca runs in a namespace of its own, where it cannot see, nor end, another
 Orca: a process named orca started before it must still be there after.
@@ -50,20 +52,6 @@ def walk(orca_major, announced):
         ("start", None, [r"Генератор паролей", r"Сгенерировать"]),
         ("Enter", "Return", [*pressed, EMPTY]),
         ("Tab", "Tab", [r"Пароль", r"Пусто\."]),
-        ("Shift+Tab", "shift+Tab", [r"Сгенерировать"]),
-        ("where am I", "KP_Enter", [r"Сгенерировать"]),
-        ("Shift+Tab", "shift+Tab", [LENGTH, r"\b4\b", r"не выбрано"]),
-        ("where am I", "KP_Enter", [LENGTH, r"\b4\b", r"не выбрано"]),
-        ("Right", "Right", [LENGTH, r"\b6\b", r"выбрано"]),
-        ("Right", "Right", [r"\b8\b"]),
-        ("Right", "Right", [r"\b10\b"]),
-        ("Right", "Right", [r"\b16\b", r"выбрано"]),
-        ("Tab", "Tab", [r"Сгенерировать"]),
-        ("Enter", "Return", [*pressed, r"Пароль создан, длина: 16\. " + STRENGTH]),
-        ("Tab", "Tab", [r"Пароль", r"\b\d{16}\b", STRENGTH]),
-        ("say all", "KP_Add", [r"\b\d{16}\b"]),
-        ("Ctrl+A", "ctrl+a", [r"выделен весь документ"]),
-        ("Ctrl+C", "ctrl+c", [r"скопирован"]),
         ("Tab", "Tab", [r"Исключение", r"не отмечен"]),
         ("Space", "space", [r"(?<!не )отмечен"]),
         ("Tab", "Tab", [r"Исключаемая цифра", r"\b0\b"]),
@@ -72,8 +60,23 @@ def walk(orca_major, announced):
         ("type 7", "=7", [r"\b7\b"]),
         ("Tab", "Tab", [r"Использовать буквы", r"не отмечен"]),
         ("Space", "space", [r"(?<!не )отмечен"]),
-        ("Tab", "Tab", [r"Использовать символы", r"не отмечен"]),
-        ("Tab", "Tab", [LENGTH, r"\b16\b"]),
+        ("Space", "space", [r"не отмечен"]),
+        ("Tab", "Tab", [LENGTH, r"свое число", r"не выбрано"]),
+        ("Right", "Right", [LENGTH, r"\b4\b", r"(?<!не )выбрано"]),
+        ("where am I", "KP_Enter", [LENGTH, r"\b4\b", r"(?<!не )выбрано"]),
+        ("Right", "Right", [LENGTH, r"\b6\b", r"выбрано"]),
+        ("Right", "Right", [r"\b8\b"]),
+        ("Right", "Right", [r"\b10\b"]),
+        ("Right", "Right", [r"\b16\b", r"выбрано"]),
+        ("Tab", "Tab", [r"Сгенерировать"]),
+        ("where am I", "KP_Enter", [r"Сгенерировать"]),
+        ("Enter", "Return", [*pressed, r"Пароль создан, длина: 16\. " + STRENGTH]),
+        ("Tab", "Tab", [r"Пароль", r"\b\d{16}\b", STRENGTH]),
+        ("say all", "KP_Add", [r"\b\d{16}\b"]),
+        ("Ctrl+A", "ctrl+a", [r"выделен весь документ"]),
+        ("Ctrl+C", "ctrl+c", [r"скопирован"]),
+        ("Shift+Tab", "shift+Tab", [r"Сгенерировать"]),
+        ("Shift+Tab", "shift+Tab", [LENGTH, r"\b16\b"]),
         ("Right", "Right", [LENGTH, r"свое число"]),
         ("Tab", "Tab", [LENGTH, r"\b0\b"]),
         ("type 24", "=24", [r"\b2\b", r"\b4\b"]),
