@@ -6,16 +6,14 @@
 reader running, and checks what Orca says at each key from its debug log
 (tools/orcareader.py): at start Enter makes the empty password, which is
 told, and Tab finds the box empty; the check boxes with Space and the
-spinner with Up and a typed digit; Tab into the length buttons, Right,
+spinner with Up twice and a typed digit; Tab into the length buttons, Right,
 where-am-I (KP_Enter) there, Right ×4 → Tab, where-am-I on the button,
 Enter → Tab makes and hears a password, say-all (KP_Add) reads it through, Ctrl+A → Ctrl+C copies it;
 then «свое число», 24 typed and Ctrl+Left in the length box, after which
 the window must still answer (Qt's text interface once searched forever
 for the word there); then «abc» as the length, the failure dialog, Ctrl+C
 in it (which leaves the copied password: Qt's message box copies its text
-only on Windows) and back to the window. The spinner comes before say-all,
-which Orca 48 runs on through the window: at the spinner's first Up after
-it, Orca 48 said the value say-all had read, «0».
+only on Windows) and back to the window.
 
 Orca runs in a namespace of its own, where it cannot see, nor end, another
 Orca: a process named orca started before it must still be there after.
@@ -55,7 +53,10 @@ def walk(orca_major, announced):
         ("Tab", "Tab", [r"Исключение", r"не отмечен"]),
         ("Space", "space", [r"(?<!не )отмечен"]),
         ("Tab", "Tab", [r"Исключаемая цифра", r"\b0\b"]),
-        ("Up", "Up", [r"\b1\b"]),
+        # Orca 48 says the old value at the first Up about every other run
+        # (docs/accessibility.md); the second must be right.
+        ("Up", "Up", [r"\b1\b" if orca_major != 48 else r"\b[01]\b"]),
+        ("Up", "Up", [r"\b2\b"]),
         ("Ctrl+A", "ctrl+a", []),
         ("type 7", "=7", [r"\b7\b"]),
         ("Tab", "Tab", [r"Использовать буквы", r"не отмечен"]),
