@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "gen/generationerror.h"
+#include "gen/strength.h"
 #include "tests/support/formdriver.h"
 #include "tests/support/offscreen.h"
 #include "tests/support/systemerrorcases.h"
@@ -59,6 +60,8 @@ private slots:
     void systemErrorByItsCode();
     void guardShowsEachFailure_data();
     void guardShowsEachFailure();
+    void figuresShownAndSpoken_data();
+    void figuresShownAndSpoken();
 };
 
 void TestMessages::initTestCase()
@@ -220,6 +223,45 @@ void TestMessages::systemErrorByItsCode()
              QStringLiteral("Не удалось получить случайные данные от операционной системы (%1). "
                             "Пароль не создан; попробуйте ещё раз.")
                  .arg(reason));
+}
+
+// clang-format off
+void TestMessages::figuresShownAndSpoken_data()
+{
+    QTest::addColumn<qint32>("length");
+    QTest::addColumn<double>("bits");
+    QTest::addColumn<QString>("shownBits");
+    QTest::addColumn<QString>("spokenLength");
+    QTest::addColumn<QString>("spokenBits");
+
+    // On screen in the regional grouping; for the ear without separators,
+    // the millions as a word in its plural, the figure rounded first.
+    QTest::newRow("no groups") << 16 << 53.16 << "53,2" << "16" << "53,2";
+    QTest::newRow("thousands") << 37'165 << 123'456.78 << "123\u00a0456,8" << "37165" << "123456,8";
+    QTest::newRow("one million") << 1'000'000 << 3'321'928.09 << "3\u00a0321\u00a0928,1"
+                                 << "1 миллион" << "3 миллиона 321928,1";
+    QTest::newRow("millions, nothing after") << 5 << 2'000'000.04 << "2\u00a0000\u00a0000,0" << "5" << "2 миллиона";
+    QTest::newRow("rounded up to a million") << 5 << 999'999.96 << "1\u00a0000\u00a0000,0" << "5" << "1 миллион";
+    QTest::newRow("millions in the genitive plural") << 5 << 6'554'588.61 << "6\u00a0554\u00a0588,6"
+                                                     << "5" << "6 миллионов 554588,6";
+}
+// clang-format on
+
+void TestMessages::figuresShownAndSpoken()
+{
+    QFETCH(qint32, length);
+    QFETCH(double, bits);
+    QFETCH(QString, shownBits);
+    QFETCH(QString, spokenLength);
+    QFETCH(QString, spokenBits);
+
+    const quillmark::PasswordStrength strength{bits, bits};
+    QCOMPARE(quillmark::strengthToolTip(strength),
+             QStringLiteral("Стойкость к подбору: %1 бита · энтропия: %1 бита").arg(shownBits));
+    const QString description = quillmark::strengthDescription(strength);
+    QCOMPARE(description, QStringLiteral("Стойкость к подбору: %1 бита. Энтропия: %1 бита.").arg(spokenBits));
+    QCOMPARE(quillmark::passwordMadeAnnouncement(length, description),
+             QStringLiteral("Пароль создан, длина: %1. ").arg(spokenLength) + description);
 }
 
 void TestMessages::guardShowsEachFailure_data()

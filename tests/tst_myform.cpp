@@ -6,6 +6,7 @@
 #include "tests/support/passwordrules.h"
 #include "tests/support/windowresources.h"
 #include "ui/formlayout.h"
+#include "ui/messages.h"
 #include "ui/myform.h"
 #include "ui/windowicon.h"
 
@@ -537,12 +538,13 @@ void TestMyForm::strengthDescribedAfterPress_data()
     QTest::newRow("4 digits, ru_RU") << QStringList{"radioButton1"} << "ru_RU"
                                      << "Стойкость к подбору: 13,3 бита · энтропия: 13,3 бита"
                                      << "Стойкость к подбору: 13,3 бита. Энтропия: 13,3 бита.";
-    QTest::newRow("length 0") << QStringList{"radioButton6"} << "ru_RU" << "" << "";
+    QTest::newRow("length 0") << QStringList{"radioButton6"} << "ru_RU" << "" << "Пусто.";
 }
 // clang-format on
 
 // The tool tip and the accessible description tell the strength of the
-// press's options, the same on every press; a failed press clears them.
+// press's options, the same on every press; a failed press clears them,
+// the description to say the box is empty.
 void TestMyForm::strengthDescribedAfterPress()
 {
     QFETCH(QStringList, steps);
@@ -565,7 +567,7 @@ void TestMyForm::strengthDescribedAfterPress()
     QVERIFY(!testing::pressAnsweringDialog(*form).isEmpty());
     QLocale::setDefault(original);
     QVERIFY(output()->toolTip().isEmpty());
-    QVERIFY(output()->accessibleDescription().isEmpty());
+    QCOMPARE(output()->accessibleDescription(), emptyPasswordDescription());
 }
 
 void TestMyForm::badLengthShowsDialogAndContinues()

@@ -21,11 +21,16 @@ import time
 
 from windowdriver import fail, need, wait_for
 
-# The utterance, which may span lines, then the voice Orca gives it, if any;
-# the entry ends where the log's next entry (a time) or continuation (18
-# blanks) begins.
-SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*?)'(?: ?(?:\{[^\n]*\}|None))?\n(?=\d\d:\d\d:\d\d\.\d+ - | {18}|\Z)",
-                    re.DOTALL)
+# The utterance, which may span lines, then the voice Orca gives it, if any
+# (Orca 51 spreads it over indented lines); the entry ends where the log's
+# next entry (a time) or continuation (18 blanks) begins. Or a piece of
+# say-all, which Orca hands to speech-dispatcher without a SPEECH OUTPUT
+# entry: the text it reads of an object, from offset to offset (Orca 43
+# and 48, then Orca 51).
+SPEECH = re.compile(r" - (?:SPEECH OUTPUT: '(.*?)'(?: ?(?:\{[^\n]*(?:\n {18}[^\n]*)*\}|None))?"
+                    r"|(?:DEFAULT:? )?SAY ALL: [^\n]*? '(.*?)' \(\d+-\d+, current: \d+\)"
+                    r"|SAY ALL PRESENTER: Speaking \(contents\): [^\n]*?\]'(.*?)' \(\d+ - \d+\))"
+                    r"\n(?=\d\d:\d\d:\d\d\.\d+ - | {18}|\Z)", re.DOTALL)
 
 SPEECHD_CONF = """\
 AudioOutputMethod "alsa"
@@ -52,6 +57,21 @@ def _line_buffered(file, mode="r", *args, **kwargs):
 
 builtins.open = _line_buffered
 """
+
+
+# Orca refuses to start beside another Orca of the same user, and with
+# --replace kills it, a person's own screen reader too: it finds them with
+# pgrep, so in a PID namespace of its own, with a /proc of its own, it finds
+# none; --kill-child ends Orca with unshare. A user other than root needs a
+# user namespace for that, in which it stays itself, and in which no mount
+# reaches back out. Root has none in a chroot (tools/debian-root.sh), where
+# unshare's --mount-proc fails too, as / is no mount point: there /proc
+# alone is made private before the new one goes over it.
+if os.getuid() == 0:
+    ISOLATED = ["unshare", "--pid", "--fork", "--kill-child", "--mount", "--propagation", "unchanged", "--", "sh",
+                "-euc", 'mount --make-rprivate /proc && mount -t proc proc /proc && exec "$@"', "sh"]
+else:
+    ISOLATED = ["unshare", "--map-current-user", "--pid", "--fork", "--kill-child", "--mount-proc", "--"]
 
 
 class Orca:
@@ -81,7 +101,7 @@ class Orca:
         return found.group()
 
     def start(self):
-        need("orca", "speech-dispatcher", "espeak-ng", "openbox")
+        need("orca", "speech-dispatcher", "espeak-ng", "openbox", "unshare", "xkbcomp")
         session = self.session
         config, prefs, python = self.dir / "config", self.dir / "prefs", self.dir / "python"
         for folder in (config / "speech-dispatcher", prefs, python):
@@ -96,6 +116,7 @@ class Orca:
             # under a locale the machine lacks).
             "LANG": "C.UTF-8", "LANGUAGE": "ru"})
         session.service("openbox", "openbox", "--sm-disable")
+        self._keypad_plus_alone()
         speechd = config / "speech-dispatcher"
         session.service("speechd", "speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir",
                         str(speechd), "--log-dir", str(speechd))
@@ -104,13 +125,26 @@ class Orca:
         env = {**session.env, "PYTHONPATH": str(python), "QUILLMARK_ORCA_LOG": str(self.log)}
         with open(session.dir / "orca.log", "wb") as output:
             self.process = subprocess.Popen(
-                ["orca", "--replace", "--user-prefs", str(prefs), "--debug-file", str(self.log)], env=env,
+                [*ISOLATED, "orca", "--user-prefs", str(prefs), "--debug-file", str(self.log)], env=env,
                 stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT, start_new_session=True)
         # Ready once it has spoken its greeting.
         wait_for(lambda: self.speech() or self.ended(), 30, lambda: "Orca said nothing within 30 s of its start: "
                  + self.debug_tail())
         if self.ended():
             fail("Orca ended at its start: " + session.log("orca")[-1000:])
+
+    def _keypad_plus_alone(self):
+        """KP_Add (say-all) as the one symbol of its key: where the key also
+        holds XF86Next_VMode (xkeyboard-config on Debian testing), xdotool
+        presses Alt with it."""
+        display = self.session.env["DISPLAY"]
+        keymap = self.session._x("xkbcomp", "-xkb", display, "-")
+        single = re.sub(r"key <KPAD> \{[^}]*\};", "key <KPAD> { [ KP_Add ] };", keymap)
+        if single != keymap:
+            done = subprocess.run(["xkbcomp", "-w", "0", "-", display], input=single, text=True, env=self.session.env,
+                                  capture_output=True, timeout=30)
+            if done.returncode != 0:
+                fail(f"xkbcomp could not load the keymap: {done.stderr[-500:]}")
 
     def debug_tail(self, size=3000):
         try:
@@ -124,9 +158,10 @@ class Orca:
     def speech(self):
         """Everything Orca has said, utterance by utterance."""
         try:
-            return SPEECH.findall(self.log.read_text(encoding="utf-8", errors="replace"))
+            text = self.log.read_text(encoding="utf-8", errors="replace")
         except OSError:
             return []
+        return ["".join(parts) for parts in SPEECH.findall(text)]
 
     def heard(self, expected=(), settle=1.0, seconds=15):
         """What Orca says from now on: waits until its words match every
@@ -144,15 +179,20 @@ class Orca:
                     if expected else ""))
         return self.quiet(settle)
 
-    def quiet(self, settle=1.0):
+    def quiet(self, settle=1.0, seconds=30):
         """What Orca has said since the last call, once it has been silent
-        for settle seconds; it may have said nothing."""
+        for settle seconds; it may have said nothing. Fails when it is still
+        talking after seconds."""
         start, count = self.read, len(self.speech())
+        deadline = time.monotonic() + seconds
         while True:
             time.sleep(settle)
             now = len(self.speech())
             if now == count:
                 break
+            if time.monotonic() > deadline:
+                self.read = now
+                fail(f"Orca did not fall silent within {seconds} s; its last words: {self.speech()[-5:]}")
             count = now
         lines = self.speech()[start:]
         self.read = start + len(lines)

@@ -8,8 +8,11 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QDialog>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -214,7 +217,7 @@ public:
     QAccessibleInterface *child(int index) const override { return m_qt->child(index); }
     int childCount() const override { return m_qt->childCount(); }
     int indexOfChild(const QAccessibleInterface *child) const override { return m_qt->indexOfChild(child); }
-    QString text(QAccessible::Text t) const override { return m_qt->text(t); }
+    QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString &text) override { m_qt->setText(t, text); }
     QAccessible::State state() const override { return m_qt->state(); }
     QColor foregroundColor() const override { return m_qt->foregroundColor(); }
@@ -249,6 +252,20 @@ private:
     QAccessibleInterface *m_qt;
     std::unique_ptr<BoundedText> m_text;
 };
+
+// Qt names Enter the accelerator of a push button that is its window's
+// default, which an auto-default button becomes with the focus; outside a
+// dialog Enter presses it only while it has the focus, as Space does. The
+// bridge hands it on as an action's key binding, whose last letter Orca 48
+// speaks as the mnemonic («r»).
+QString WidgetAccessible::text(QAccessible::Text t) const
+{
+    const QString qtOwn = m_qt->text(t);
+    const bool focusedEnter = t == QAccessible::Accelerator && qobject_cast<QPushButton *>(m_widget)
+        && !qobject_cast<QDialog *>(m_widget->window())
+        && qtOwn == QKeySequence(Qt::Key_Enter).toString(QKeySequence::NativeText);
+    return focusedEnter ? QString() : qtOwn;
+}
 
 Relations WidgetAccessible::relations(QAccessible::Relation match) const
 {

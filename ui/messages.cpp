@@ -257,32 +257,73 @@ QString spokenFailureMessage(const GenerationError &failure)
 
 namespace {
 
+QString millionsWord(qint64 millions)
+{
+    if (millions % 10 == 1 && millions % 100 != 11)
+        return QStringLiteral("миллион");
+    if (millions % 10 >= 2 && millions % 10 <= 4 && (millions % 100 < 12 || millions % 100 > 14))
+        return QStringLiteral("миллиона");
+    return QStringLiteral("миллионов");
+}
+
+// A figure as a screen reader is given it, rounded as on screen: espeak-ng
+// reads each group of «1 000 000» as a number of its own, so there are no
+// group separators; and it reads 1000000 to 1999999 written as digits as
+// «один тысяч…» (1.51), so the millions are a word.
+QString spokenFigure(double value, int decimals)
+{
+    QLocale regional;
+    regional.setNumberOptions(regional.numberOptions() | QLocale::OmitGroupSeparator);
+    const QString digits = regional.toString(value, 'f', decimals);
+    const qsizetype point = decimals > 0 ? digits.indexOf(regional.decimalPoint()) : digits.size();
+    constexpr qsizetype millionDigits = 6;
+    if (point <= millionDigits)
+        return digits;
+    const qsizetype head = point - millionDigits;
+    const QString millions = digits.first(head);
+    const QString word = millionsWord(regional.toLongLong(millions));
+    const double rest = regional.toDouble(digits.mid(head));
+    return rest == 0 ? millions + u' ' + word : millions + u' ' + word + u' ' + regional.toString(rest, 'f', decimals);
+}
+
 // A figure with a decimal part takes «бита» in Russian, whatever it is.
-QString strengthText(const PasswordStrength &strength, QStringView pattern)
+QString strengthText(const PasswordStrength &strength, QStringView pattern, bool spoken)
 {
     const QLocale regional;
-    return pattern.toString().arg(regional.toString(strength.minEntropyBits, 'f', 1),
-                                  regional.toString(strength.shannonBits, 'f', 1));
+    const auto figure = [&](double bits) { return spoken ? spokenFigure(bits, 1) : regional.toString(bits, 'f', 1); };
+    return pattern.toString().arg(figure(strength.minEntropyBits), figure(strength.shannonBits));
 }
 
 } // namespace
 
 QString strengthToolTip(const PasswordStrength &strength)
 {
-    return strengthText(strength, u"Стойкость к подбору: %1 бита · энтропия: %2 бита");
+    return strengthText(strength, u"Стойкость к подбору: %1 бита · энтропия: %2 бита", false);
 }
 
 // Two sentences: a reader pauses at a full stop, where it names «·» aloud.
 QString strengthDescription(const PasswordStrength &strength)
 {
-    return strengthText(strength, u"Стойкость к подбору: %1 бита. Энтропия: %2 бита.");
+    return strengthText(strength, u"Стойкость к подбору: %1 бита. Энтропия: %2 бита.", true);
 }
 
 // Spoken after a press while the focus stays on the button; «длина: N»
 // reads right for every N, where «N символов» would need its plural.
 QString passwordMadeAnnouncement(qint32 length, const QString &strength)
 {
-    return QStringLiteral("Пароль создан, длина: %1. %2").arg(QLocale().toString(length), strength);
+    return QStringLiteral("Пароль создан, длина: %1. %2").arg(spokenFigure(length, 0), strength);
+}
+
+// Zero and negative lengths make the empty password without a failure.
+QString emptyPasswordAnnouncement()
+{
+    return QStringLiteral("Пароль пуст: количество символов меньше одного. Выберите длину или введите "
+                          "количество символов, например 12.");
+}
+
+QString emptyPasswordDescription()
+{
+    return QStringLiteral("Пусто.");
 }
 
 QString unknownFailureMessage()

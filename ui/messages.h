@@ -30,8 +30,13 @@ QString pressOutOfMemoryMessage();
 // and in words a screen reader speaks well, its accessible description.
 QString strengthToolTip(const PasswordStrength &strength);
 QString strengthDescription(const PasswordStrength &strength);
-// What a screen reader says when a press has made a password of length.
+// What a screen reader says when a press has made a password of length,
+// and when it has made the empty password; the figures a reader is given
+// are written as a synthesiser reads them as one number.
 QString passwordMadeAnnouncement(qint32 length, const QString &strength);
+QString emptyPasswordAnnouncement();
+// The output box's accessible description while it holds no password.
+QString emptyPasswordDescription();
 
 // The failure dialog's two buttons.
 QString continueCaption();

@@ -197,6 +197,7 @@ void MyForm::setAccessibility()
                            findChild<QWidget *>(fromUtf8(row.labelledBy), Qt::FindDirectChildrenOnly));
     }
     announcer = new Announcer(this);
+    textBox2->setAccessibleDescription(emptyPasswordDescription());
 }
 
 void MyForm::connectHandlers()
@@ -244,7 +245,7 @@ void MyForm::label2_Click() { }
 void MyForm::button1_Click()
 {
     textBox2->clear();
-    describeStrength(QString(), QString());
+    describeStrength(QString(), emptyPasswordDescription());
     // The length is kept before anything is drawn, also when drawing fails.
     sizeSim = parseLength(textBox1->text(), QLocale());
     const PasswordOptions options{.excludeDigit = ModCheckBox1,
@@ -254,15 +255,17 @@ void MyForm::button1_Click()
     SystemRandomSource source;
     const PasswordBuffer password = makePasswordByBatch(source, sizeSim, options);
     textBox2->showPassword(password.view());
-    if (sizeSim < 1)
+    if (sizeSim < 1) {
+        announcer->announce(emptyPasswordAnnouncement());
         return;
+    }
     const PasswordStrength strength = passwordStrength(options, sizeSim);
     describeStrength(strengthToolTip(strength), strengthDescription(strength));
     announcer->announce(passwordMadeAnnouncement(sizeSim, strengthDescription(strength)));
 }
 
 // The strength of what the options make, where a pointer and a screen
-// reader find it; empty clears it.
+// reader find it.
 void MyForm::describeStrength(const QString &toolTip, const QString &description)
 {
     textBox2->setToolTip(toolTip);

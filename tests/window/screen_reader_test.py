@@ -13,11 +13,13 @@ there finds its control: unscaled, under QT_SCALE_FACTOR 1.5 and 2 and under
 Xft.dpi 192, with the window moved off the screen's corner.
 
 The walk: from the first focus to a copied password, what a reader says of
-each control the focus lands on (its label, name, role and state); a press
-at length 0 makes nothing and tells nothing; after the press at 16, a
-notification tells that a password was made and how strong it is while the
-focus stays on «Сгенерировать»; the output box then describes the strength,
-and the copy holds the text the reader reads in the box. A press through
+each control the focus lands on (its label, name, role and state); the
+empty output box says it is empty, before a press and after a press at
+length 0, which tells that the password is empty and what to do; after the
+press at 16, a notification tells that a password was made and how strong
+it is while the focus stays on «Сгенерировать», which names no key binding
+of its own; the output box then describes the strength, and the copy
+holds the text the reader reads in the box. A press through
 the button's accessible action, from the output box, is announced again and
 leaves the focus in the box.
 
@@ -50,23 +52,36 @@ SCALES = [
     ("QT_SCALE_FACTOR 2", {"QT_SCALE_FACTOR": "2"}, None, 2, (40, 30)),
     ("Xft.dpi 192", {}, "Xft.dpi: 192", 2, (40, 30)),
 ]
+EMPTY = re.escape("Пароль пуст: количество символов меньше одного. Выберите длину или введите количество "
+                  "символов, например 12.")
+MADE = "Пароль создан, длина: 16. " + STRENGTH
+
+
+class Told:
+    """A press that must tell its message, the focus staying where it is."""
+
+    def __init__(self, message):
+        self.message = message
+
+
 # The keys from the first focus to a copied password, and what a reader
-# says when each has landed; PRESS where a press must be announced and the
-# focus stay, SILENT where a press makes nothing and must be announced not.
-PRESS, SILENT = None, ""
+# says when each has landed, or the message a press must tell.
 WALK = [
     ([], "Сгенерировать, push button"),
-    (["Return"], SILENT),
+    (["Tab"], "Пароль, text, Пусто\\."),
+    (["shift+Tab"], "Сгенерировать, push button"),
+    (["Return"], Told(EMPTY)),
+    (["Tab"], "Пароль, text, Пусто\\."),
+    (["shift+Tab"], "Сгенерировать, push button"),
     (["shift+Tab"], f"{LENGTH_CAPTION} 4, radio button, not checked"),
     (["Right"], f"{LENGTH_CAPTION} 6, radio button, checked"),
     (["Right"], f"{LENGTH_CAPTION} 8, radio button, checked"),
     (["Right"], f"{LENGTH_CAPTION} 10, radio button, checked"),
     (["Right"], f"{LENGTH_CAPTION} 16, radio button, checked"),
     (["Tab"], "Сгенерировать, push button"),
-    (["Return"], PRESS),
+    (["Return"], Told(MADE)),
     (["Tab"], "Пароль, text, " + STRENGTH),
 ]
-ANNOUNCEMENT = "Пароль создан, длина: 16. " + STRENGTH
 
 
 class Reader:
@@ -215,7 +230,7 @@ def check_extents(reader, session, window, controls, scaling, scale, problems):
     say(f"{scaling}: window {reader.extents(window)} on X {shown}; output box {box} drawn at {drawn}")
 
 
-def listen_for_announcement(reader, problems):
+def listen_for_announcement(reader, expected, problems):
     """The one message since the last press that made nothing: from Qt 6.8
     an announcement, before it a notification whose line a reader reads as
     it reads an unrelated label of a notification: shown, visible, with
@@ -238,8 +253,8 @@ def listen_for_announcement(reader, problems):
         problems.append(f"{len(found)} announcements and notifications came, not one")
         return
     if reader.announced:
-        if not re.fullmatch(ANNOUNCEMENT, reader.announced[0]):
-            problems.append(f"the announcement reads '{reader.announced[0]}', not '{ANNOUNCEMENT}'")
+        if not re.fullmatch(expected, reader.announced[0]):
+            problems.append(f"the announcement reads '{reader.announced[0]}', not '{expected}'")
         else:
             say(f"the announcement reads '{reader.announced[0]}'")
         return
@@ -248,18 +263,18 @@ def listen_for_announcement(reader, problems):
     states = [line.getState() for line in lines]
     texts = [line.name for line, state in zip(lines, states)
              if state.contains(atspi.STATE_SHOWING) and state.contains(atspi.STATE_VISIBLE)]
-    if len(texts) != 1 or not re.fullmatch(ANNOUNCEMENT, texts[0]):
-        problems.append(f"the notification reads {texts}, not one line '{ANNOUNCEMENT}'")
+    if len(texts) != 1 or not re.fullmatch(expected, texts[0]):
+        problems.append(f"the notification reads {texts}, not one line '{expected}'")
     else:
         say(f"the notification reads '{texts[0]}'")
 
 
-def press_and_listen(reader, press, problems):
-    """Presses «Сгенерировать» by press(): a notification tells of the
-    password made, and the focus stays where it was."""
+def press_and_listen(reader, press, expected, problems):
+    """Presses «Сгенерировать» by press(): a notification tells the message
+    expected, and the focus stays where it was."""
     landed = reader.focused
     press()
-    listen_for_announcement(reader, problems)
+    listen_for_announcement(reader, expected, problems)
     reader.pump()
     if reader.focused != landed or not reader.fresh(landed).getState().contains(reader.atspi.STATE_FOCUSED):
         problems.append(f"the press moved the focus from {landed.name!r} to {reader.focused.name!r}")
@@ -275,16 +290,17 @@ def walk(reader, session, problems):
     through the button's action, as a reader presses it from elsewhere."""
     session.activate()
     for keys, expected in WALK:
-        hint = {PRESS: "the message of a press", SILENT: "nothing"}.get(expected) or expected.replace(STRENGTH, "the strength")
-        step(f"press {' '.join(keys) or 'nothing'}: a reader hears {hint}")
-        if expected is SILENT:
-            reader.forget_messages()
-            session.key(*keys)
-            continue
-        if expected is PRESS:
+        if isinstance(expected, Told):
+            step(f"press {' '.join(keys)}: told '{expected.message.replace(STRENGTH, 'the strength')}'")
             button = reader.focused
-            press_and_listen(reader, lambda: session.key(*keys), problems)
+            # Enter presses the focused button, as Space does: no key of its own.
+            action = reader.fresh(button).queryAction()
+            if any(bindings := [action.getKeyBinding(i) for i in range(action.nActions)]):
+                problems.append(f"«{button.name}» gives its actions the key bindings {bindings}")
+            reader.forget_messages()
+            press_and_listen(reader, lambda: session.key(*keys), expected.message, problems)
             continue
+        step(f"press {' '.join(keys) or 'nothing'}: a reader hears {expected.replace(STRENGTH, 'the strength')}")
         if keys:
             session.key(*keys)
         heard = ""
@@ -316,7 +332,7 @@ def walk(reader, session, problems):
     if "Press" not in names:
         fail(f"«Сгенерировать» offers the actions {names}, no 'Press'")
     reader.forget_messages()
-    press_and_listen(reader, lambda: action.doAction(names.index("Press")), problems)
+    press_and_listen(reader, lambda: action.doAction(names.index("Press")), MADE, problems)
     wait_for(lambda: re.fullmatch(r"\d{16}", text := box_text(reader, box)) and text != copied, 10,
              lambda: f"the box still reads '{box_text(reader, box)}' after the press")
 
