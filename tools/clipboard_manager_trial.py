@@ -54,9 +54,7 @@ def files_holding(home, text):
 
 def trial(program, helper, layout, read, manager):
     with Session(program, helper, layout) as session:
-        home = session.dir / "home"
-        home.mkdir()
-        session.env["HOME"] = str(home)
+        home = session.own_home()
         session.start_buses()
         step(f"start {' '.join(manager)}")
         session.service("manager", *manager)

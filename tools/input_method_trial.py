@@ -153,9 +153,7 @@ def memory_copies(pid, texts):
 
 def trial(program, helper, layout, method, options):
     with Session(program, helper, layout) as session:
-        home = session.dir / "home"
-        home.mkdir()
-        session.env["HOME"] = str(home)
+        home = session.own_home()
         session.start_buses()
         step(f"start {method} under strace")
         if method == "ibus":

@@ -115,6 +115,14 @@ class Display:
             shutil.chown(folder, self.user, pwd.getpwnam(self.user).pw_gid)
         self.env["HOME"] = str(home)
 
+    def own_home(self):
+        """Gives the runs after an empty home folder of their own, so that
+        what they keep there can be read; returns it."""
+        home = self.dir / "home"
+        home.mkdir()
+        self.env["HOME"] = str(home)
+        return home
+
     def start_buses(self):
         """Starts a D-Bus session and on it the accessibility bus, for the
         program started after and for the accessibility calls below."""
