@@ -24,6 +24,15 @@ int modulusFor(int before)
     return noModulus;
 }
 
+// A source value taken modulo modulus is exactly uniform only when it comes
+// from one of the whole runs of modulus values in the source's range; values
+// from this bound up are drawn again.
+constexpr int wholeRunsBelow(int modulus)
+{
+    constexpr int sourceRange = RandomSource::maxValue + 1;
+    return sourceRange - sourceRange % modulus;
+}
+
 int drawBelow(RandomSource &source, int modulus)
 {
     if (modulus == noModulus)
