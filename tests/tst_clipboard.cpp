@@ -11,6 +11,7 @@
 #include "tests/support/offscreen.h"
 #include "tests/support/platformtraits.h"
 #include "ui/myform.h"
+#include "ui/outputbox.h"
 #include "ui/secretmarks.h"
 
 #include <QAccessible>
@@ -70,8 +71,8 @@ private slots:
     void lengthBoxCopiesAsQtDoes_data();
     void lengthBoxCopiesAsQtDoes();
 
-    void plainCopyOfTheBoxsTextIsMarked_data();
-    void plainCopyOfTheBoxsTextIsMarked();
+    void readersCopyOfTheBoxIsSecret_data();
+    void readersCopyOfTheBoxIsSecret();
 
     void closingTheWindowWithdrawsItsPassword();
     void closingTheWindowLeavesOtherTextAlone_data();
@@ -238,66 +239,54 @@ void TestClipboard::lengthBoxCopiesAsQtDoes()
     QCOMPARE(QApplication::clipboard()->text(), shown);
 }
 
-void TestClipboard::plainCopyOfTheBoxsTextIsMarked_data()
+void TestClipboard::readersCopyOfTheBoxIsSecret_data()
 {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<bool>("cut");
+    // The characters copied, as the password's from-and-length; a length of
+    // 0 copies nothing.
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("length");
-    QTest::addColumn<bool>("cut");
-    QTest::addColumn<bool>("lengthBoxShowsIt");
-    QTest::addColumn<bool>("copiedAnew");
-    QTest::addColumn<bool>("marked");
 
-    QTest::newRow("the whole password") << 0 << 300 << false << false << false << true;
-    QTest::newRow("part of it") << 100 << 20 << false << false << false << true;
-    QTest::newRow("one character of it") << 299 << 1 << false << false << false << true;
-    // The bridge's cut takes the text out of the box before it copies it.
-    QTest::newRow("the whole password, cut") << 0 << 300 << true << false << false << true;
-    QTest::newRow("part of it, cut") << 100 << 20 << true << false << false << true;
-    // A copy that is not the very string read: known by the length just cut.
-    QTest::newRow("part of it, cut, copied anew") << 100 << 20 << true << false << true << true;
-    // Read out of the box, it is the box's, though the length box shows it.
-    QTest::newRow("part of it that the focused length box shows") << 10 << 3 << false << true << false << true;
-    QTest::newRow("text that is not the box's") << -1 << 0 << false << false << false << false;
+    QTest::newRow("the whole password") << 0 << 300 << false << 0 << 300;
+    QTest::newRow("part of it") << 100 << 120 << false << 100 << 20;
+    QTest::newRow("its last character") << 299 << 300 << false << 299 << 1;
+    QTest::newRow("to the end, as -1") << 290 << -1 << false << 290 << 10;
+    QTest::newRow("ends held to the text") << -5 << 100'000 << false << 0 << 300;
+    QTest::newRow("an empty range") << 10 << 10 << false << 10 << 0;
+    QTest::newRow("the whole password, cut") << 0 << 300 << true << 0 << 300;
+    QTest::newRow("part of it, cut") << 100 << 120 << true << 100 << 20;
+    QTest::newRow("an empty range, cut") << 10 << 10 << true << 10 << 0;
 }
 
-// The box's text put on the clipboard by a path other than the box's own
-// copy, as the accessibility bridge copies for a screen reader: Qt's plain
-// setText() of text read through the box's accessible interface. A copy of
-// the box's text comes back marked secret and goes when the window goes;
-// other text stays as it was given.
-void TestClipboard::plainCopyOfTheBoxsTextIsMarked()
+// A screen reader's copy and cut (AT-SPI's EditableText, which the bridge
+// guard hands to the box) give the same secret copy as Ctrl+C, taken back
+// when the window goes; a range with nothing in it leaves the clipboard and
+// the box alone.
+void TestClipboard::readersCopyOfTheBoxIsSecret()
 {
-    if (!testing::bridgeCopiesText())
-        QSKIP("no accessibility bridge here copies text");
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(bool, cut);
     QFETCH(int, from);
     QFETCH(int, length);
-    QFETCH(bool, cut);
-    QFETCH(bool, lengthBoxShowsIt);
-    QFETCH(bool, copiedAnew);
-    QFETCH(bool, marked);
 
     const QString password = pressWithSymbols();
-    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(output());
-    QVERIFY(accessible && accessible->textInterface());
-    const QString copied =
-        from < 0 ? QStringLiteral("not in the box") : accessible->textInterface()->text(from, from + length);
-    if (from >= 0)
-        QCOMPARE(copied, password.mid(from, length));
-    if (lengthBoxShowsIt) {
-        lengthBox()->setText(QStringLiteral("1") + copied);
-        lengthBox()->setFocus();
-    }
-    if (cut) {
-        QVERIFY(accessible->editableTextInterface());
-        accessible->editableTextInterface()->deleteText(from, from + length);
-        QCOMPARE(output()->toPlainText(), QString(password).remove(from, length));
-    }
-    QApplication::clipboard()->setText(copiedAnew ? QString(copied.constData(), copied.size()) : copied);
+    auto *box = control<OutputBox>(*form, "textBox2");
+    const bool done = cut ? box->cutRange(start, end) : box->copyRange(start, end);
 
-    QCOMPARE(clipboardData()->text(), copied);
-    QCOMPARE(clipboardData()->formats(), marked ? secretFormats() : QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(done, length > 0);
+    QCOMPARE(box->toPlainText(), cut ? QString(password).remove(from, length) : password);
+    if (length == 0) {
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before the copy"));
+        return;
+    }
+    QCOMPARE(clipboardData()->text(), password.mid(from, length));
+    QCOMPARE(clipboardData()->formats(), secretFormats());
+    QVERIFY(marksOffered(*clipboardData()));
     form.reset();
-    QCOMPARE(QApplication::clipboard()->text(), marked ? QString() : copied);
+    QVERIFY(QApplication::clipboard()->text().isEmpty());
 }
 
 void TestClipboard::closingTheWindowWithdrawsItsPassword()

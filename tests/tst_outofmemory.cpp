@@ -12,9 +12,8 @@
 #include "tests/support/offscreen.h"
 #include "ui/messages.h"
 #include "ui/myform.h"
+#include "ui/outputbox.h"
 
-#include <QAccessible>
-#include <QAccessibleInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
@@ -130,22 +129,11 @@ void TestOutOfMemory::copyBy(const QString &way)
         QVERIFY(drag);
         QVERIFY(drag->mimeData());
         QCOMPARE(drag->mimeData()->formats(), QStringList());
-    } else if (way == u"accessibility") {
-        // As the accessibility bridge copies: the text read while memory
-        // lasts, then Qt's plain setText(), which the box offers again.
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(output());
-        QVERIFY(accessible && accessible->textInterface());
-        memoryRunsOut = false;
-        const QString text = accessible->textInterface()->text(0, 1'000'000);
-        memoryRunsOut = true;
-        QApplication::clipboard()->setText(text);
-    } else if (way == u"another path") {
-        // A plain copy of the box's text that was not read through its
-        // accessible interface: the box must read its own text to know it.
-        memoryRunsOut = false;
-        const QString text = output()->toPlainText();
-        memoryRunsOut = true;
-        QApplication::clipboard()->setText(text);
+    } else if (way.startsWith(u"reader ")) {
+        // AT-SPI's EditableText.CopyText and CutText, which the bridge guard
+        // hands to the box.
+        auto *box = control<OutputBox>(*form, "textBox2");
+        QVERIFY(!(way == u"reader copy" ? box->copyRange(0, -1) : box->cutRange(0, -1)));
     } else {
         const QKeyCombination keys = QKeySequence(way)[0];
         QTest::keyClick(output(), keys.key(), keys.keyboardModifiers());
@@ -157,7 +145,7 @@ void TestOutOfMemory::copyOffersNothingAndKeepsTheBox_data()
     QTest::addColumn<QString>("way");
 
     for (const char *way : {"Ctrl+C", "Ctrl+Ins", "Ctrl+X", "Shift+Del", "menu edit-copy", "menu edit-cut", "drag",
-                            "accessibility", "another path"})
+                            "reader copy", "reader cut"})
         QTest::newRow(way) << way;
 }
 
@@ -177,12 +165,7 @@ void TestOutOfMemory::copyOffersNothingAndKeepsTheBox()
     memoryRunsOut = false;
 
     const QMimeData *offered = QApplication::clipboard()->mimeData();
-    // The bridge's very string is known without reading the box's text, and
-    // offered again marked: that takes no block of the text's size.
-    if (way == u"accessibility")
-        QVERIFY(offered && offered->formats().contains(QStringLiteral("x-kde-passwordManagerHint"))
-                && offered->text() == password);
-    else if (way != u"drag")
+    if (way != u"drag")
         QVERIFY(!offered || offered->formats().isEmpty());
     QVERIFY(output()->toPlainText() == password);
     QCOMPARE(output()->textCursor().selectionStart(), 0);

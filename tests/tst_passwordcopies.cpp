@@ -9,9 +9,8 @@
 #include "tests/support/formdriver.h"
 #include "tests/support/offscreen.h"
 #include "ui/myform.h"
+#include "ui/outputbox.h"
 
-#include <QAccessible>
-#include <QAccessibleInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -527,9 +526,8 @@ void TestPasswordCopies::copyIsWipedWhenTheClipboardLetsGo_data()
     QTest::addColumn<bool>("byKeys");
 
     QTest::newRow("Ctrl+C") << true;
-    // Its copy of the text is the clipboard's, which the box offers again
-    // marked secret without a copy of its own.
-    QTest::newRow("as the accessibility bridge copies") << false;
+    // AT-SPI's EditableText.CopyText, which the bridge guard hands to the box.
+    QTest::newRow("a screen reader's copy") << false;
 }
 
 // A password copied from the box is wiped when the clipboard lets go of it,
@@ -553,9 +551,7 @@ void TestPasswordCopies::copyIsWipedWhenTheClipboardLetsGo()
         QTest::keyClick(output(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(output(), Qt::Key_C, Qt::ControlModifier);
     } else {
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(output());
-        QVERIFY(accessible && accessible->textInterface());
-        QApplication::clipboard()->setText(accessible->textInterface()->text(0, length));
+        QVERIFY(control<OutputBox>(*form, "textBox2")->copyRange(0, length));
     }
     QCOMPARE(scan.find(passwords.back().view(), passwords).utf16.whole, shown + 1);
     // Where the clipboard's copy keeps its characters: its text is shared.

@@ -3,6 +3,8 @@
 
 #include "ui/bridgeguard.h"
 
+#include "ui/outputbox.h"
+
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -19,6 +21,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace quillmark {
 
@@ -66,13 +69,16 @@ constexpr char bridgeConnection[] = "a11y";
 constexpr unsigned windowCoordinates = 1; // ATSPI_COORD_TYPE_WINDOW
 
 // Stands in the bridge's place on the accessibility bus and hands it every
-// call but two, which it answers itself:
+// call but these, which it answers itself:
 // - Text.GetRangeExtents: the bridge unites the extents of every offset of
 //   the range as the client gives it, so an end of 2^31-1 makes it count
 //   for ever (Qt 6.4 and 6.8); here the range is held to the text first.
 // - Text.GetBoundedRanges: the bridge never replies, since its answer type
 //   QList<QSpiTextRange> is not registered with QtDBus; here the answer is
 //   no ranges, which a client takes as "ask otherwise".
+// - EditableText.CopyText and CutText on the output box: the bridge reads
+//   the text and hands it to QClipboard::setText(), plain, for any
+//   clipboard manager to keep; here the box copies it as for Ctrl+C.
 class BridgeGuard final : public QDBusVirtualObject
 {
 public:
@@ -86,6 +92,8 @@ public:
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override;
 
 private:
+    std::optional<QDBusMessage> textReply(const QDBusMessage &message, QAccessibleInterface &accessible) const;
+    static std::optional<QDBusMessage> editableTextReply(const QDBusMessage &message, QAccessibleInterface &accessible);
     QDBusMessage rangeExtents(const QDBusMessage &message, QAccessibleInterface &accessible) const;
 
     QDBusVirtualObject *m_bridge;
@@ -93,21 +101,43 @@ private:
 
 bool BridgeGuard::handleMessage(const QDBusMessage &message, const QDBusConnection &connection)
 {
-    if (message.interface() == u"org.a11y.atspi.Text") {
-        // The bridge's own numbering: the path ends in the interface's id.
-        QAccessibleInterface *accessible =
-            QAccessible::accessibleInterface(QAccessible::Id(message.path().section(u'/', -1).toUInt()));
-        if (accessible && accessible->textInterface() && message.member() == u"GetRangeExtents"
-            && message.signature() == u"iiu") {
-            connection.send(rangeExtents(message, *accessible));
-            return true;
-        }
-        if (accessible && message.member() == u"GetBoundedRanges") {
-            connection.send(message.createReply(QVariant::fromValue(QList<TextRange>())));
-            return true;
-        }
-    }
-    return m_bridge->handleMessage(message, connection);
+    // The bridge's own numbering: the path ends in the interface's id.
+    QAccessibleInterface *accessible =
+        QAccessible::accessibleInterface(QAccessible::Id(message.path().section(u'/', -1).toUInt()));
+    std::optional<QDBusMessage> reply;
+    if (accessible && message.interface() == u"org.a11y.atspi.Text")
+        reply = textReply(message, *accessible);
+    else if (accessible && message.interface() == u"org.a11y.atspi.EditableText")
+        reply = editableTextReply(message, *accessible);
+    if (!reply)
+        return m_bridge->handleMessage(message, connection);
+    connection.send(*reply);
+    return true;
+}
+
+std::optional<QDBusMessage> BridgeGuard::textReply(const QDBusMessage &message,
+                                                   QAccessibleInterface &accessible) const
+{
+    if (message.member() == u"GetRangeExtents" && message.signature() == u"iiu" && accessible.textInterface())
+        return rangeExtents(message, accessible);
+    if (message.member() == u"GetBoundedRanges")
+        return message.createReply(QVariant::fromValue(QList<TextRange>()));
+    return std::nullopt;
+}
+
+std::optional<QDBusMessage> BridgeGuard::editableTextReply(const QDBusMessage &message,
+                                                           QAccessibleInterface &accessible)
+{
+    auto *box = qobject_cast<OutputBox *>(accessible.object());
+    if (!box || message.signature() != u"ii")
+        return std::nullopt;
+    const int start = message.arguments().at(0).toInt();
+    const int end = message.arguments().at(1).toInt();
+    if (message.member() == u"CopyText")
+        return message.createReply(box->copyRange(start, end));
+    if (message.member() == u"CutText")
+        return message.createReply(box->cutRange(start, end));
+    return std::nullopt;
 }
 
 // As the bridge answers, over the range held to the text: the union of the

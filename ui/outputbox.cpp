@@ -4,8 +4,7 @@
 #include "ui/outputbox.h"
 
 #include "gen/securememory.h"
-#include "ui/accessibletextreads.h"
-#include "ui/clipboard.h"
+#include "ui/secretcopy.h"
 #include "ui/whitespaceruns.h"
 #include "ui/whitespacewrap.h"
 
@@ -14,6 +13,7 @@
 #include <QDragLeaveEvent>
 #include <QFocusEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace quillmark {
@@ -109,6 +110,42 @@ constexpr RunKey runKeys[] = {
     {QKeySequence::DeleteStartOfWord, false, QTextCursor::KeepAnchor, true},
 };
 
+// The box's copy of a selection: the secret copy of the selected text, as
+// the document's plain text has it, or, where memory runs out, an empty
+// offer that holds nothing.
+std::unique_ptr<QMimeData> copyOf(const QTextCursor &selection)
+{
+    try {
+        // selectedText() marks line breaks with Unicode separators and keeps
+        // no-break spaces; the copy has them as the document's plain text
+        // does.
+        QString text = selection.selectedText();
+        for (QChar &character : text) {
+            if (character == QChar::ParagraphSeparator || character == QChar::LineSeparator)
+                character = u'\n';
+            else if (character == QChar::Nbsp)
+                character = u' ';
+        }
+        return secretCopy(std::move(text));
+    } catch (const std::bad_alloc &) {
+        return std::make_unique<QMimeData>();
+    }
+}
+
+// Puts the box's copy of selection on the clipboard or the primary
+// selection; false where it holds none of the text (memory ran out, or the
+// platform has no such selection).
+bool putOnClipboard(const QTextCursor &selection, QClipboard::Mode mode)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (mode == QClipboard::Selection && !clipboard->supportsSelection())
+        return false;
+    std::unique_ptr<QMimeData> copy = copyOf(selection);
+    const bool copied = isSecretCopy(copy.get());
+    clipboard->setMimeData(copy.release(), mode);
+    return copied;
+}
+
 // Presses are the same when Qt does the same with each.
 bool samePress(const QKeyEvent &one, const QKeyEvent &other)
 {
@@ -120,11 +157,6 @@ bool samePress(const QKeyEvent &one, const QKeyEvent &other)
 OutputBox::OutputBox(QWidget *parent)
     : QPlainTextEdit(parent)
 {
-    // First: setting the box up already asks for its accessible interface.
-    reportAccessibleTextReads(this, [this](const QString &text) {
-        if (m_clipboard)
-            m_clipboard->noteTextRead(text);
-    });
     wrapAsTheEditControlDoes(this);
     readLeftToRight(this);
     drawEveryCharacterOnItsOwn(this);
@@ -133,14 +165,7 @@ OutputBox::OutputBox(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A password is no word to learn, complete or capitalise.
     setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    m_clipboard = std::make_unique<Clipboard>(*document());
     m_clock.start();
-}
-
-// The clipboard's duties end first, while the document is there.
-OutputBox::~OutputBox()
-{
-    m_clipboard.reset();
 }
 
 void OutputBox::showPassword(QStringView password)
@@ -151,15 +176,42 @@ void OutputBox::showPassword(QStringView password)
     wipeUnlessShared(text);
 }
 
+// The caller (the clipboard or the drag) takes the copy.
 QMimeData *OutputBox::createMimeDataFromSelection() const
 {
-    return Clipboard::copyOf(textCursor());
+    return copyOf(textCursor()).release();
 }
 
 void OutputBox::cutSelection()
 {
-    if (!isReadOnly() && textCursor().hasSelection() && Clipboard::copy(textCursor()))
+    if (!isReadOnly() && textCursor().hasSelection() && putOnClipboard(textCursor(), QClipboard::Clipboard))
         textCursor().removeSelectedText();
+}
+
+QTextCursor OutputBox::range(int start, int end) const
+{
+    const int count = document()->characterCount() - 1;
+    QTextCursor cursor(document());
+    cursor.setPosition(std::clamp(start, 0, count));
+    cursor.setPosition(end == -1 ? count : std::clamp(end, 0, count), QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+bool OutputBox::copyRange(int start, int end)
+{
+    applyQueuedPresses();
+    const QTextCursor selection = range(start, end);
+    return selection.hasSelection() && putOnClipboard(selection, QClipboard::Clipboard);
+}
+
+bool OutputBox::cutRange(int start, int end)
+{
+    applyQueuedPresses();
+    QTextCursor selection = range(start, end);
+    if (isReadOnly() || !selection.hasSelection() || !putOnClipboard(selection, QClipboard::Clipboard))
+        return false;
+    selection.removeSelectedText();
+    return true;
 }
 
 void OutputBox::contextMenuEvent(QContextMenuEvent *event)
@@ -230,7 +282,7 @@ void OutputBox::extendDoubleClickedRun(QPointF point)
 void OutputBox::offerSelectionAsPrimary() const
 {
     if (textCursor().hasSelection())
-        Clipboard::copy(textCursor(), QClipboard::Selection);
+        putOnClipboard(textCursor(), QClipboard::Selection);
 }
 
 // Qt's text control handles each click first, so that its own double- and

@@ -3,6 +3,9 @@
 
 #pragma once
 
+#include "ui/clipboard.h"
+
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -20,8 +23,6 @@ class QTimerEvent;
 
 namespace quillmark {
 
-class Clipboard;
-
 // The window's output box: an editable plain-text box that behaves as the
 // platform's multi-line edit control does.
 class OutputBox : public QPlainTextEdit
@@ -30,7 +31,6 @@ class OutputBox : public QPlainTextEdit
 
 public:
     explicit OutputBox(QWidget *parent = nullptr);
-    ~OutputBox() override;
 
     // Replaces the box's text by a password; the copy made to hand it over
     // is wiped once the box holds its own.
@@ -41,6 +41,14 @@ public:
     // paste or drop is cut to what fits and a key typed into a full box does
     // nothing; text the program writes (setPlainText) is not limited.
     static constexpr qsizetype maxInputLength = 32'767;
+
+    // A screen reader's copy and cut of the characters from start to end,
+    // as AT-SPI's EditableText asks for them (an end of -1 is the text's
+    // end; offsets are held to the text): the same secret copy as Ctrl+C,
+    // and a cut takes only what it could copy. False where nothing was
+    // copied or cut.
+    bool copyRange(int start, int end);
+    bool cutRange(int start, int end);
 
     // The input method learns where the cursor is, never the text around
     // it: surrounding text, the selection and the text before and after the
@@ -74,6 +82,7 @@ protected:
 private:
     // Cuts only what it could copy: where memory runs out the text stays.
     void cutSelection();
+    QTextCursor range(int start, int end) const;
 
     // Selection by runs.
     bool moveByRuns(const QKeyEvent &event);
@@ -109,7 +118,7 @@ private:
     bool m_pressMayDrag = false;
     // Every copy of the box's text goes out marked secret; what the
     // clipboard still holds of it goes with the box.
-    std::unique_ptr<Clipboard> m_clipboard;
+    Clipboard m_clipboard;
     // Key events carry the time the window system made them; this clock,
     // less that time, is how long an event took to reach the box, plus a
     // constant: the least of it since the key went down is the constant.

@@ -14,9 +14,4 @@ namespace quillmark::testing {
 // synthetic event never does, nor an Escape sent while it waits.
 bool dragEndsUnanswered();
 
-// Whether a screen reader can have the accessibility bridge copy text out
-// of a control, as AT-SPI's EditableText.CopyText does. UI Automation has
-// no such call: on Windows a reader copies with the keys, as a user does.
-bool bridgeCopiesText();
-
 } // namespace quillmark::testing

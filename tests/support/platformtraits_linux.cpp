@@ -10,9 +10,4 @@ bool dragEndsUnanswered()
     return true;
 }
 
-bool bridgeCopiesText()
-{
-    return true;
-}
-
 } // namespace quillmark::testing

@@ -10,9 +10,4 @@ bool dragEndsUnanswered()
     return false;
 }
 
-bool bridgeCopiesText()
-{
-    return false;
-}
-
 } // namespace quillmark::testing
