@@ -115,8 +115,7 @@ bool BridgeGuard::handleMessage(const QDBusMessage &message, const QDBusConnecti
     return true;
 }
 
-std::optional<QDBusMessage> BridgeGuard::textReply(const QDBusMessage &message,
-                                                   QAccessibleInterface &accessible) const
+std::optional<QDBusMessage> BridgeGuard::textReply(const QDBusMessage &message, QAccessibleInterface &accessible) const
 {
     if (message.member() == u"GetRangeExtents" && message.signature() == u"iiu" && accessible.textInterface())
         return rangeExtents(message, accessible);
