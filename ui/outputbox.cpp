@@ -9,6 +9,7 @@
 #include "ui/whitespacewrap.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDragLeaveEvent>
 #include <QFocusEvent>

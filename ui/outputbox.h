@@ -5,7 +5,6 @@
 
 #include "ui/clipboard.h"
 
-#include <QClipboard>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTextCursor>
