@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 
 """cmake/News.cmake on a NEWS page holding the characters XML escapes: its
-<release> elements must parse, and give back the text as written.
+<release> elements must parse, and give back the text as written; what
+stands under «Unreleased» is in no release.
 
     news_xml_test.py CMAKE SOURCE_DIR
 """
@@ -14,7 +15,13 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
-NEWS = """## 1.0.0 (2026-05-01)
+NEWS = """## Unreleased
+
+Not yet.
+
+- Still to come.
+
+## 1.0.0 (2026-05-01)
 
 Faster & safer: a < b > c.
 
@@ -45,6 +52,9 @@ file(WRITE "{work / 'releases.xml'}" "<releases>\\n${{NEWS_RELEASES}}</releases>
             print(f"FAIL: the <release> elements are not XML: {error}", file=sys.stderr)
             print((work / "releases.xml").read_text(encoding="utf-8"), file=sys.stderr)
             return 1
+    if [release.get("version") for release in releases] != ["1.0.0"]:
+        print(f"FAIL: the releases are not 1.0.0 alone: {ElementTree.tostring(releases)!r}", file=sys.stderr)
+        return 1
     paragraph = releases.findtext("release/description/p")
     items = [item.text for item in releases.iter("li")]
     expected = ["Fonts & icons <drawn> anew, on every \"screen\".", "A plain item."]

@@ -177,7 +177,8 @@ def close_keeping(session, kept, primary="none"):
     # Still owning the clipboard when it asks the manager to keep it, the
     # program has left the length box's copy alone. The handover itself is
     # Qt's: under AddressSanitizer it now and then answers the manager's
-    # request only after the manager has given up (seen in one exit of six).
+    # request only after the manager has given up; that is no fault of the
+    # program's, so it is reported and passes.
     if asked[:1] != [f"save asked; clipboard: program; primary: {primary}"]:
         fail(f"the clipboard manager saw {asked}, not the program owning the clipboard alone")
     if asked[1:] == [f"saved {kept}"]:

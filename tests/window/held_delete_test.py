@@ -20,6 +20,10 @@ LENGTH = 1_000_000
 CHARACTERS = string.digits + string.ascii_letters + "/*+-_"
 REPEAT_DELAY_MS, REPEATS_PER_SECOND = 500, 33
 HOLD_SECONDS = 4
+# Not a speed goal: with the waiting repeats applied as one edit the program
+# is idle within a fraction of a second of the release, with an edit for
+# each repeat it stays busy for many seconds. The bound lies far from both,
+# so a loaded machine passes the one and nothing passes the other.
 IDLE_WITHIN_SECONDS = 3
 def hold(session, key, place, text):
     """Holds key with the cursor put by place; returns the box's text after."""

@@ -17,6 +17,10 @@ LENGTH = 1_000_000
 SYMBOLS = "/*+-_"
 REPEAT_DELAY_MS, REPEATS_PER_SECOND = 500, 25
 HOLD_SECONDS = 8
+# Not a speed goal: one press leaves the program idle within a fraction of
+# a second of the release, a press for every repeat keeps it busy for tens
+# of seconds. The bound lies far from both, so a loaded machine passes the
+# one and nothing passes the other.
 IDLE_WITHIN_SECONDS = 3
 def test(program, helper, layout):
     step("start Xvfb with key repeat on")
