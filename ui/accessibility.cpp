@@ -3,7 +3,7 @@
 
 #include "ui/accessibility.h"
 
-#include "ui/bridgeguard.h"
+#include "ui/a11y/bridgeguard.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>
