@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Quillmark developers
 // SPDX-License-Identifier: MIT
 
-#include "ui/accessibility.h"
+#include "ui/a11y/factory.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Quillmark developers
 // SPDX-License-Identifier: MIT
 
-#include "ui/bridgeguard.h"
+#include "ui/a11y/bridgeguard.h"
 
 namespace quillmark {
 
