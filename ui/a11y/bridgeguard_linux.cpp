@@ -17,7 +17,6 @@
 #include <QRect>
 #include <QRectF>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -175,11 +174,12 @@ void takeBridgesPlace()
         bus.registerVirtualObject(path, bridge, QDBusConnection::SubPath);
 }
 
-// The bridge registers right after it reports itself active.
+// The bridge registers right after it reports itself active: this runs
+// once the events already posted have.
 void whenActive(bool active)
 {
     if (active)
-        QTimer::singleShot(0, QCoreApplication::instance(), &takeBridgesPlace);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &takeBridgesPlace, Qt::QueuedConnection);
 }
 
 class ActivationWatch final : public QAccessible::ActivationObserver
