@@ -18,13 +18,15 @@ results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 
 # Repetitions in random order, so that a slow spell of a shared machine falls
-# on all benchmarks alike; the goals use the medians.
+# on all benchmarks alike; the goals use the medians. The load before and
+# after says how shared the machine was.
 uptime
 "$build/bench/startup/bench_press" \
     --benchmark_filter='^(press|plainBox|backspace|delete|type|pageDown)[^/]*/[^/]*/1000000/' \
     --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true \
     --benchmark_out="$results/edits.csv" --benchmark_out_format=csv "$@"
+uptime
 echo
 
 # Absolute goals are in the wall-clock time a person waits (real_time); the
