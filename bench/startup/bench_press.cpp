@@ -4,12 +4,21 @@
 // A press of «Сгенерировать» in the real window, from the click to the
 // painted output box, beside its two parts alone: generating the password
 // and showing a ready one; each in the six modes the window's options make.
+// Then, at the longest length, one edit at the end of the password and a
+// PageDown through it, in the output box and in a plain QPlainTextEdit
+// holding the same text, Qt's own cost of the same key.
 #include "presswindow.h"
+#include "ui/outputbox.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -58,7 +67,163 @@ void show(benchmark::State &state, PressWindow &window, const Mode &mode)
     checkShown(state, window, paintsBefore, length);
 }
 
-void registerAll(PressWindow &window)
+// A box the edit benchmarks type into, with the paints of its text area.
+struct Box
+{
+    const char *name;
+    QPlainTextEdit *edit;
+    const PaintCounter *paints;
+    // Whether typed text past the window's input limit is refused.
+    bool limitsInput;
+};
+
+int textLength(const QPlainTextEdit *box)
+{
+    // characterCount() holds one paragraph separator more than the text.
+    return box->document()->characterCount() - 1;
+}
+
+void placeCaret(QPlainTextEdit *box, int position)
+{
+    QTextCursor cursor(box->document());
+    cursor.setPosition(position);
+    box->setTextCursor(cursor);
+}
+
+// Puts the password in the box, laid out and painted, unless it holds it.
+void hold(const Box &box, const QString &password)
+{
+    if (box.edit->toPlainText() == password)
+        return;
+    box.edit->setPlainText(password);
+    paintBox(box.edit);
+}
+
+// One key at the end of the text; each takes or adds the last character.
+struct Edit
+{
+    const char *name;
+    Qt::Key key;
+    // Where the caret stands before the key, in characters before the end.
+    int caretFromEnd;
+    int lengthChange;
+};
+
+constexpr std::array<Edit, 3> edits = {{
+    {"backspace", Qt::Key_Backspace, 0, -1},
+    {"delete", Qt::Key_Delete, 1, -1},
+    {"type", Qt::Key_A, 0, +1},
+}};
+
+// Puts back the last character an edit took, or takes the one it added:
+// as an edit too, cheaper than giving the box the whole text again.
+void undoEdit(QPlainTextEdit *box, const QString &password)
+{
+    QTextCursor cursor(box->document());
+    cursor.movePosition(QTextCursor::End);
+    if (textLength(box) < password.size())
+        cursor.insertText(password.back());
+    else
+        cursor.deletePreviousChar();
+}
+
+// One key, timed from its press until the box is laid out and painted
+// again; the text is put back between the rounds, untimed.
+void edit(benchmark::State &state, const Box &box, const Mode &mode, const Edit &edit)
+{
+    const QString password = readyPasswords(mode, int(state.range(0)))[0];
+    hold(box, password);
+    const bool refused =
+        edit.lengthChange > 0 && box.limitsInput && password.size() >= quillmark::OutputBox::maxInputLength;
+    const int expectedLength = int(password.size()) + (refused ? 0 : edit.lengthChange);
+    const char *error = nullptr;
+    for (auto _ : state) {
+        state.PauseTiming();
+        placeCaret(box.edit, int(password.size()) - edit.caretFromEnd);
+        paintBox(box.edit);
+        const int paintsBefore = box.paints->count;
+        state.ResumeTiming();
+        QTest::keyClick(box.edit, edit.key);
+        paintBox(box.edit);
+        state.PauseTiming();
+        if (!refused && box.paints->count == paintsBefore)
+            error = "the box was not painted after the key";
+        else if (textLength(box.edit) != expectedLength)
+            error = "the key did not edit the box";
+        if (textLength(box.edit) != password.size())
+            undoEdit(box.edit, password);
+        state.ResumeTiming();
+        if (error)
+            break;
+    }
+    if (!error && box.edit->toPlainText() != password)
+        error = "the text was not put back between the rounds";
+    if (error)
+        state.SkipWithError(error);
+    if (refused)
+        state.SetLabel("refused: past the input limit");
+}
+
+// PageDown from the top, pagesFromTop at a time: the time of one.
+void pageDown(benchmark::State &state, const Box &box, const Mode &mode)
+{
+    constexpr int pagesFromTop = 40;
+    const QString password = readyPasswords(mode, int(state.range(0)))[0];
+    hold(box, password);
+    int page = pagesFromTop;
+    const char *error = nullptr;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (page == pagesFromTop) {
+            placeCaret(box.edit, 0);
+            paintBox(box.edit);
+            page = 0;
+        }
+        const int positionBefore = box.edit->textCursor().position();
+        const int paintsBefore = box.paints->count;
+        state.ResumeTiming();
+        QTest::keyClick(box.edit, Qt::Key_PageDown);
+        paintBox(box.edit);
+        state.PauseTiming();
+        ++page;
+        if (box.paints->count == paintsBefore)
+            error = "the box was not painted after the key";
+        else if (box.edit->textCursor().position() <= positionBefore)
+            error = "PageDown did not move through the text";
+        state.ResumeTiming();
+        if (error)
+            break;
+    }
+    if (error)
+        state.SkipWithError(error);
+}
+
+// Qt's own cost of showing a password: setPlainText and the paint in the
+// plain box, emptied first as the window's box is (see show).
+void showInPlainBox(benchmark::State &state, const Box &box, const Mode &mode)
+{
+    const int length = int(state.range(0));
+    const auto ready = readyPasswords(mode, length);
+    std::size_t next = 0;
+    const char *error = nullptr;
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.edit->clear();
+        const int paintsBefore = box.paints->count;
+        state.ResumeTiming();
+        box.edit->setPlainText(ready[next]);
+        paintBox(box.edit);
+        next ^= 1;
+        if (box.paints->count == paintsBefore) {
+            error = "the box was not painted";
+            break;
+        }
+    }
+    if (error)
+        state.SkipWithError(error);
+}
+
+void registerAll(PressWindow &window, const std::array<Box, 2> &boxes)
 {
     const auto each = [](benchmark::internal::Benchmark *benchmark) {
         for (const int length : lengths)
@@ -74,6 +239,26 @@ void registerAll(PressWindow &window)
         each(benchmark::RegisterBenchmark(("setPlainText+paint" + suffix).c_str(),
                                           [&window, &mode](benchmark::State &state) { show(state, window, mode); }));
     }
+    const auto atLongest = [](benchmark::internal::Benchmark *benchmark) {
+        benchmark->Arg(lengths.back())->Unit(benchmark::kMillisecond)->UseRealTime();
+    };
+    const Box &plain = boxes[1];
+    for (const Mode &mode : modes) {
+        const std::string suffix = std::string("/") + mode.name;
+        for (const Box &box : boxes) {
+            const std::string prefix = box.name;
+            for (const Edit &key : edits)
+                atLongest(benchmark::RegisterBenchmark(
+                    (prefix + key.name + suffix).c_str(),
+                    [&box, &mode, &key](benchmark::State &state) { edit(state, box, mode, key); }));
+            atLongest(
+                benchmark::RegisterBenchmark((prefix + "pageDown" + suffix).c_str(),
+                                             [&box, &mode](benchmark::State &state) { pageDown(state, box, mode); }));
+        }
+        atLongest(benchmark::RegisterBenchmark(
+            (std::string(plain.name) + "setPlainText+paint" + suffix).c_str(),
+            [&plain, &mode](benchmark::State &state) { showInPlainBox(state, plain, mode); }));
+    }
 }
 
 } // namespace
@@ -87,7 +272,19 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     PressWindow window;
-    registerAll(window);
+    // Wrapping anywhere, as the output box asks Qt to: at Qt's default, word
+    // wrap, a password of one word takes Qt tens of seconds to lay out.
+    QPlainTextEdit plain;
+    plain.setWordWrapMode(QTextOption::WrapAnywhere);
+    plain.resize(window.outputBox()->size());
+    plain.show();
+    if (!QTest::qWaitForWindowExposed(&plain))
+        qFatal("the plain box was never exposed");
+    const std::array<Box, 2> boxes = {{
+        {"", window.outputBox(), new PaintCounter(window.outputBox()->viewport()), true},
+        {"plainBox:", &plain, new PaintCounter(plain.viewport()), false},
+    }};
+    registerAll(window, boxes);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -32,14 +32,13 @@ Control *control(MyForm &window, const char *name)
     return found;
 }
 
-// The output box shown on screen, as the press leaves it.
-void paintOutput(QPlainTextEdit *output)
+} // namespace
+
+void paintBox(QPlainTextEdit *box)
 {
-    output->repaint();
+    box->repaint();
     QCoreApplication::processEvents();
 }
-
-} // namespace
 
 PaintCounter::PaintCounter(QWidget *watched)
     : QObject(watched)
@@ -107,7 +106,7 @@ void PressWindow::select(const Mode &mode, int length)
 void PressWindow::press()
 {
     QTest::mouseClick(generateButton, Qt::LeftButton);
-    paintOutput(output);
+    paintBox(output);
 }
 
 void PressWindow::emptyOutput()
@@ -118,7 +117,7 @@ void PressWindow::emptyOutput()
 void PressWindow::show(const QString &password)
 {
     output->setPlainText(password);
-    paintOutput(output);
+    paintBox(output);
 }
 
 const char *PressWindow::notShown(int paintsBefore, long long rounds, int length) const

@@ -37,6 +37,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
+// A box shown on screen, as a press or an edit leaves it.
+void paintBox(QPlainTextEdit *box);
+
 // The password a press makes, from the length as typed, with a new kernel
 // source as each press takes one.
 PasswordBuffer generate(const QString &length, const Mode &mode);
@@ -70,6 +73,9 @@ public:
     const char *notShown(int paintsBefore, long long rounds, int length) const;
 
     int paints() const { return paintCounter->count; }
+
+    // The output box, for the keys an edit benchmark types into it.
+    QPlainTextEdit *outputBox() const { return output; }
 
 private:
     MyForm form;
