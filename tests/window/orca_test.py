@@ -53,10 +53,12 @@ def walk(orca_major, announced):
         ("Tab", "Tab", [r"Исключение", r"не отмечен"]),
         ("Space", "space", [r"(?<!не )отмечен"]),
         ("Tab", "Tab", [r"Исключаемая цифра", r"\b0\b"]),
-        # Orca 48 says the old value at the first Up about every other run
-        # (docs/accessibility.md); the second must be right.
+        # Orca 48 now and then says the value before an Up, from text it kept
+        # of the spinner, though its log shows it reading the new value
+        # (docs/accessibility.md): there either is taken, and the spinner
+        # itself must hold the new one (checked in test()).
         ("Up", "Up", [r"\b1\b" if orca_major != 48 else r"\b[01]\b"]),
-        ("Up", "Up", [r"\b2\b"]),
+        ("Up", "Up", [r"\b2\b" if orca_major != 48 else r"\b[12]\b"]),
         ("Ctrl+A", "ctrl+a", []),
         ("type 7", "=7", [r"\b7\b"]),
         ("Tab", "Tab", [r"Использовать буквы", r"не отмечен"]),
@@ -119,6 +121,7 @@ def test(program, helper, layout):
             step("start the program")
             session.start(env=Orca.PROGRAM_ENV)
             password = None
+            ups, spinner = 0, None
             qt = tuple(int(part) for part in os.environ["QUILLMARK_QT_VERSION"].split(".")[:2])
             for name, keys, expected in walk(major, announced=qt >= (6, 8)):
                 step(f"{name}: expect {expected}")
@@ -142,6 +145,11 @@ def test(program, helper, layout):
                     problems.append(f"{name}: Orca said {words}, without {missing}")
                 if "·" in said:
                     problems.append(f"{name}: Orca was handed «·»: {words}")
+                if name == "Up":
+                    ups += 1
+                    spinner = spinner or session.accessible_control("numericUpDown1")
+                    if (value := session.accessible_value(spinner)) != ups:
+                        problems.append(f"after Up {ups} times the spinner holds {value}, not {ups}")
                 if name == "say all" and (read := re.search(r"\d{16}", said_before(heard, "Tab"))) \
                         and read.group() not in said:
                     problems.append(f"say-all read {words}, not the password '{read.group()}' read in the box")

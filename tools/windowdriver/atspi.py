@@ -69,6 +69,14 @@ class Accessibility:
             fail(f"GetText gave '{reply}'")
         return found.group(1)
 
+    def accessible_value(self, path):
+        """The current value of an accessible value object, as a number."""
+        reply = self.accessible_call(path, "org.freedesktop.DBus.Properties.Get", "org.a11y.atspi.Value",
+                                     "CurrentValue")
+        if not (found := re.fullmatch(r"\(<(-?[\d.]+)>,\)", reply)):
+            fail(f"Value.CurrentValue gave '{reply}'")
+        return float(found.group(1))
+
     def character_point(self, path, offset):
         """The middle of a character of an accessible text object, in window
         pixels, from its extents on the screen."""
