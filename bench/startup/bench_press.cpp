@@ -281,7 +281,7 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowExposed(&plain))
         qFatal("the plain box was never exposed");
     const std::array<Box, 2> boxes = {{
-        {"", window.outputBox(), new PaintCounter(window.outputBox()->viewport()), true},
+        {"", window.outputBox(), &window.outputPaints(), true},
         {"plainBox:", &plain, new PaintCounter(plain.viewport()), false},
     }};
     registerAll(window, boxes);

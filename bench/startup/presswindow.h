@@ -73,6 +73,7 @@ public:
     const char *notShown(int paintsBefore, long long rounds, int length) const;
 
     int paints() const { return paintCounter->count; }
+    const PaintCounter &outputPaints() const { return *paintCounter; }
 
     // The output box, for the keys an edit benchmark types into it.
     QPlainTextEdit *outputBox() const { return output; }

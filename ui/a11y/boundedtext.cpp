@@ -86,36 +86,33 @@ QString BoundedText::attributes(int offset, int *start, int *end) const
 
 QString BoundedText::textAtOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const
 {
-    offset = resolved(offset);
-    const int count = characterCount();
-    if (count == 0 || !within(offset))
-        return refused(start, end);
-    if (offset == count && searchesItems(type))
-        return atEnd(count, start, end);
-    return m_text->textAtOffset(offset, type, start, end);
+    return search(&QAccessibleTextInterface::textAtOffset, AtTheEnd::Nothing, offset, type, start, end);
 }
 
 // Before the end is the item that holds the last character.
 QString BoundedText::textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const
 {
-    offset = resolved(offset);
-    const int count = characterCount();
-    if (count == 0 || !within(offset))
-        return refused(start, end);
-    if (offset == count && searchesItems(type))
-        return m_text->textAtOffset(count - 1, type, start, end);
-    return m_text->textBeforeOffset(offset, type, start, end);
+    return search(&QAccessibleTextInterface::textBeforeOffset, AtTheEnd::LastItem, offset, type, start, end);
 }
 
 QString BoundedText::textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *start, int *end) const
+{
+    return search(&QAccessibleTextInterface::textAfterOffset, AtTheEnd::Nothing, offset, type, start, end);
+}
+
+QString BoundedText::search(Search qtSearch, AtTheEnd atTheEnd, int offset, QAccessible::TextBoundaryType type,
+                            int *start, int *end) const
 {
     offset = resolved(offset);
     const int count = characterCount();
     if (count == 0 || !within(offset))
         return refused(start, end);
-    if (offset == count && searchesItems(type))
+    if (offset == count && searchesItems(type)) {
+        if (atTheEnd == AtTheEnd::LastItem)
+            return m_text->textAtOffset(count - 1, type, start, end);
         return atEnd(count, start, end);
-    return m_text->textAfterOffset(offset, type, start, end);
+    }
+    return (m_text->*qtSearch)(offset, type, start, end);
 }
 
 void BoundedText::deleteText(int start, int end)

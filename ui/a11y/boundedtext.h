@@ -53,6 +53,14 @@ public:
     void replaceText(int start, int end, const QString &text) override;
 
 private:
+    using Search = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int *, int *) const;
+    // What a search for a word or sentence at the text's end answers, where
+    // Qt's would not end.
+    enum class AtTheEnd { Nothing, LastItem };
+    // Qt's search, with the offset held to the text.
+    QString search(Search qtSearch, AtTheEnd atTheEnd, int offset, QAccessible::TextBoundaryType type, int *start,
+                   int *end) const;
+
     int resolved(int offset) const;
     bool within(int offset) const { return offset >= 0 && offset <= characterCount(); }
     int clamped(int offset) const;
