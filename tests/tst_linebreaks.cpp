@@ -1,0 +1,142 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
+// The output box's line breaks, found from widths, against the lines Qt's
+// own layout makes of the same paragraph when it wraps anywhere and a line
+// is moved back to its white space: the same lines, in every font the
+// table names, at every width.
+
+#include "tests/support/offscreen.h"
+#include "ui/textview/linebreaks.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QTest>
+#include <QTextLayout>
+
+namespace quillmark {
+
+namespace {
+
+bool isSpace(QChar character)
+{
+    return character == u' ';
+}
+
+// Qt's line, moved back to the white space before the run it ends in.
+void endAfterWhiteSpace(QTextLine &line, const QString &text)
+{
+    const int start = line.textStart();
+    const int end = start + line.textLength();
+    if (end >= text.size() || isSpace(text[end - 1]) || isSpace(text[end]))
+        return;
+    int breakAt = end - 1;
+    while (breakAt > start && !isSpace(text[breakAt - 1]))
+        --breakAt;
+    if (breakAt > start)
+        line.setLineWidth(line.cursorToX(breakAt) - line.cursorToX(start));
+}
+
+QList<int> qtLineStarts(const QString &text, const QFont &font, qreal width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    QList<int> starts;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        endAfterWhiteSpace(line, text);
+        starts.append(line.textStart());
+    }
+    layout.endLayout();
+    return starts;
+}
+
+QFont unshaped(QFont font)
+{
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+} // namespace
+
+class TestLineBreaks : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { testing::preferOffscreenPlatform(); }
+
+private slots:
+    void breaksWhereQtBreaks_data();
+    void breaksWhereQtBreaks();
+    void breakingResumesAtALineStart();
+    void knowsPrintableAsciiOnly();
+};
+
+void TestLineBreaks::breaksWhereQtBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QString password;
+    for (int i = 0; i < 3000; ++i)
+        password += QChar(u"0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ/*+-_"[(i * 7919) % 67]);
+    QTest::newRow("a password of every kind of character") << password;
+    QTest::newRow("digits") << QString(2000, u'7');
+    QTest::newRow("words") << QStringLiteral("lorem ipsum dolor sit amet consectetur adipiscing elit ").repeated(20);
+    QTest::newRow("several spaces between words") << QStringLiteral("lorem   ipsum  dolor sit    amet ").repeated(20);
+    QTest::newRow("hyphens and slashes") << QStringLiteral("ab-cd-ef-gh ij-kl-mn op/qr/st uv-wx ").repeated(20);
+    QTest::newRow("a long run between words") << QStringLiteral("key ") + QString(300, u'W') + QStringLiteral(" value");
+    QTest::newRow("spaces wider than a line") << QStringLiteral("a") + QString(400, u' ') + QStringLiteral("b c");
+    QTest::newRow("leading spaces") << QStringLiteral("   fjord fjord fjord").repeated(10);
+    QTest::newRow("every printable character")
+        << QStringLiteral(" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~")
+               .repeated(8);
+    QTest::newRow("one character") << QStringLiteral("x");
+}
+
+void TestLineBreaks::breaksWhereQtBreaks()
+{
+    QFETCH(QString, text);
+
+    QFont italic = QGuiApplication::font();
+    italic.setItalic(true); // italic glyphs reach past their advance
+    QFont large = QGuiApplication::font();
+    large.setPointSize(23);
+    for (const QFont &font : {unshaped(QGuiApplication::font()), unshaped(italic), unshaped(large)}) {
+        for (const qreal width : {1.0, 37.5, 125.0, 133.0, 500.0, 1e6}) {
+            const LineBreaker breaker(font, width);
+            QCOMPARE(breaker.lineStarts(text), qtLineStarts(text, font, width));
+        }
+    }
+}
+
+// An edit needs the lines from the one it changed only.
+void TestLineBreaks::breakingResumesAtALineStart()
+{
+    const QString text = QStringLiteral("lorem ipsum dolor ").repeated(30) + QString(500, u'x');
+    const LineBreaker breaker(unshaped(QGuiApplication::font()), 125);
+    const QList<int> all = breaker.lineStarts(text);
+    QVERIFY(all.size() > 10);
+    QCOMPARE(breaker.lineStarts(text, all[7]), all.mid(7));
+    QCOMPARE(breaker.lineStarts(QString()), QList<int>{0});
+}
+
+void TestLineBreaks::knowsPrintableAsciiOnly()
+{
+    QVERIFY(LineBreaker::knows(u" az~09/*+-_"));
+    QVERIFY(LineBreaker::knows(u""));
+    QVERIFY(!LineBreaker::knows(u"tab\t"));
+    QVERIFY(!LineBreaker::knows(u"\u00A0"));
+    QVERIFY(!LineBreaker::knows(u"пароль"));
+    QVERIFY(!LineBreaker::knows(u"\u2028"));
+}
+
+} // namespace quillmark
+
+QTEST_MAIN(quillmark::TestLineBreaks)
+#include "tst_linebreaks.moc"

@@ -1,0 +1,120 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
+#include "ui/textview/linebreaks.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quillmark {
+
+namespace {
+
+// Qt turns a measure into sixty-fourths of a pixel by cutting off the rest.
+qint64 inSixtyFourths(qreal pixels)
+{
+    return qint64(pixels * 64);
+}
+
+// The ink past a glyph's advance: a negative right bearing, as a width.
+qint64 overhangOf(qreal rightBearing)
+{
+    return -std::min<qint64>(0, inSixtyFourths(rightBearing));
+}
+
+bool isSpace(QChar character)
+{
+    return character == u' ';
+}
+
+} // namespace
+
+LineBreaker::LineBreaker(const QFont &font, qreal width)
+{
+    const QFontMetricsF metrics(font);
+    for (char16_t character = first; character <= last; ++character) {
+        m_advance[character - first] = inSixtyFourths(metrics.horizontalAdvance(QChar(character)));
+        m_overhang[character - first] = overhangOf(metrics.rightBearing(QChar(character)));
+    }
+    m_leastOverhang = overhangOf(metrics.minRightBearing());
+    // A box with no width yet lays its lines out unbounded, as Qt does.
+    m_width = width > 0 ? inSixtyFourths(width) : std::numeric_limits<int>::max();
+}
+
+bool LineBreaker::knows(QStringView text)
+{
+    return std::ranges::all_of(text, [](QChar character) { return character >= first && character <= last; });
+}
+
+// The steps of Qt's line breaking for characters of one glyph each: white
+// space hangs past the line's end unless it alone is wider than the line;
+// another character joins the line where its advance, and its ink when that
+// may reach past the edge, fits beside what the line holds; a line's first
+// character always does.
+int LineBreaker::filledTo(QStringView text, int start, qint64 width) const
+{
+    const int end = int(text.size());
+    qint64 held = 0;
+    qint64 spaces = 0;
+    bool holdsAny = false;
+    int position = start;
+    while (position < end) {
+        if (isSpace(text[position])) {
+            while (position < end && isSpace(text[position])) {
+                spaces += m_advance[text[position].unicode() - first];
+                ++position;
+            }
+            if (spaces > width)
+                return position;
+            continue;
+        }
+        const auto index = text[position].unicode() - first;
+        const qint64 advance = m_advance[index];
+        // Qt looks at the glyph's ink only where the font's widest ink could
+        // reach past the edge.
+        const qint64 ink = held + spaces + advance + m_leastOverhang > width ? m_overhang[index] : 0;
+        if (holdsAny && held + spaces + advance + ink > width)
+            return position;
+        held += spaces + advance;
+        spaces = 0;
+        holdsAny = true;
+        ++position;
+    }
+    return end;
+}
+
+qint64 LineBreaker::advances(QStringView text, int start, int end) const
+{
+    qint64 sum = 0;
+    for (int position = start; position < end; ++position)
+        sum += m_advance[text[position].unicode() - first];
+    return sum;
+}
+
+int LineBreaker::lineEnd(QStringView text, int start) const
+{
+    const int end = filledTo(text, start, m_width);
+    if (end >= text.size() || isSpace(text[end - 1]) || isSpace(text[end]))
+        return end;
+    int breakAt = end - 1;
+    while (breakAt > start && !isSpace(text[breakAt - 1]))
+        --breakAt;
+    if (breakAt == start)
+        return end; // one run fills the line: it is broken where the line is full
+    // The line as wide as its text up to the white space holds exactly that.
+    return filledTo(text, start, advances(text, start, breakAt));
+}
+
+QList<int> LineBreaker::lineStarts(QStringView paragraph, int from) const
+{
+    QList<int> starts{from};
+    for (int start = lineEnd(paragraph, from); start < paragraph.size(); start = lineEnd(paragraph, start))
+        starts.append(start);
+    return starts;
+}
+
+} // namespace quillmark

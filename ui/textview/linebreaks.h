@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QList>
+#include <QStringView>
+
+#include <array>
+
+class QFont;
+
+namespace quillmark {
+
+// Where the lines of a paragraph break in the output box, found from its
+// characters' widths alone. The box wraps as the platform's edit control
+// does: a line is filled as Qt fills a line when it wraps anywhere (the
+// advances of its characters, and the ink of the last one where it reaches
+// past its advance), and a line that would end inside a run of characters
+// without white space ends after the white space before that run, where it
+// has any. For text in which every character is one glyph of the box's font,
+// drawn on its own (printable ASCII, which is all a password holds), the
+// breaks follow from the widths: a million characters take milliseconds
+// where laying them out takes Qt a tenth of a second.
+class LineBreaker
+{
+public:
+    // Lines of width pixels, in font.
+    LineBreaker(const QFont &font, qreal width);
+
+    // Whether the breaker knows every character of text.
+    static bool knows(QStringView text);
+
+    // The start of every line of paragraph from the line that starts at
+    // from, which is the paragraph's start or a start this breaker found,
+    // to the paragraph's end. An empty paragraph has one empty line.
+    QList<int> lineStarts(QStringView paragraph, int from = 0) const;
+
+private:
+    // Qt's line, wrapping anywhere, from start in width sixty-fourths of a
+    // pixel: where the next line starts.
+    int filledTo(QStringView text, int start, qint64 width) const;
+    int lineEnd(QStringView text, int start) const;
+    qint64 advances(QStringView text, int start, int end) const;
+
+    static constexpr char16_t first = u' ';
+    static constexpr char16_t last = u'~';
+
+    // In sixty-fourths of a pixel, as Qt's layout measures.
+    std::array<qint64, last - first + 1> m_advance{};
+    std::array<qint64, last - first + 1> m_overhang{};
+    qint64 m_leastOverhang = 0;
+    qint64 m_width = 0;
+};
+
+} // namespace quillmark
