@@ -56,6 +56,14 @@ QList<int> qtLineStarts(const QString &text, const QFont &font, qreal width)
     return starts;
 }
 
+QList<int> startsOf(const QList<LineBreaker::Line> &lines)
+{
+    QList<int> starts;
+    for (const LineBreaker::Line &line : lines)
+        starts.append(line.start);
+    return starts;
+}
+
 QFont unshaped(QFont font)
 {
     font.setStyleStrategy(QFont::PreferNoShaping);
@@ -74,7 +82,8 @@ public:
 private slots:
     void breaksWhereQtBreaks_data();
     void breaksWhereQtBreaks();
-    void breakingResumesAtALineStart();
+    void editsMoveNoLineBeforeTheirReach_data();
+    void editsMoveNoLineBeforeTheirReach();
     void knowsPrintableAsciiOnly();
 };
 
@@ -110,20 +119,55 @@ void TestLineBreaks::breaksWhereQtBreaks()
     for (const QFont &font : {unshaped(QGuiApplication::font()), unshaped(italic), unshaped(large)}) {
         for (const qreal width : {1.0, 37.5, 125.0, 133.0, 500.0, 1e6}) {
             const LineBreaker breaker(font, width);
-            QCOMPARE(breaker.lineStarts(text), qtLineStarts(text, font, width));
+            QCOMPARE(startsOf(breaker.lines(text)), qtLineStarts(text, font, width));
         }
     }
 }
 
-// An edit needs the lines from the one it changed only.
-void TestLineBreaks::breakingResumesAtALineStart()
+// An edit moves no line whose break did not look as far as the edit: the
+// text from a line's start breaks into the lines that followed it, and an
+// edit past each line's reach leaves that line as it was.
+void TestLineBreaks::editsMoveNoLineBeforeTheirReach_data()
 {
-    const QString text = QStringLiteral("lorem ipsum dolor ").repeated(30) + QString(500, u'x');
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("inserted");
+
+    const QString words = QStringLiteral("lorem ipsum dolor ").repeated(30);
+    QTest::newRow("a run shortened at a line's start") << words + QString(500, u'x') << 700 << QString();
+    QTest::newRow("white space typed into a run") << words + QString(500, u'x') << 800 << QStringLiteral(" ");
+    QTest::newRow("a word lengthened") << words << 200 << QStringLiteral("ipsumipsum");
+    QTest::newRow("one character off the end") << QString(3000, u'7') << 2999 << QString();
+    QTest::newRow("text added at the end") << words << int(words.size()) << QStringLiteral("tail tail");
+}
+
+void TestLineBreaks::editsMoveNoLineBeforeTheirReach()
+{
+    QFETCH(QString, text);
+    QFETCH(int, at);
+    QFETCH(QString, inserted);
+
     const LineBreaker breaker(unshaped(QGuiApplication::font()), 125);
-    const QList<int> all = breaker.lineStarts(text);
-    QVERIFY(all.size() > 10);
-    QCOMPARE(breaker.lineStarts(text, all[7]), all.mid(7));
-    QCOMPARE(breaker.lineStarts(QString()), QList<int>{0});
+    const QList<LineBreaker::Line> before = breaker.lines(text);
+    QVERIFY(before.size() > 10);
+    QString edited = text;
+    if (inserted.isEmpty())
+        edited.remove(at, 1);
+    else
+        edited.insert(at, inserted);
+    const QList<LineBreaker::Line> after = breaker.lines(edited);
+
+    qsizetype resumed = 0;
+    while (resumed + 1 < before.size() && before[resumed].reach <= at)
+        ++resumed;
+    QCOMPARE(after.mid(0, resumed), before.mid(0, resumed));
+    QList<LineBreaker::Line> rest = breaker.lines(QStringView(edited).mid(before[resumed].start));
+    for (LineBreaker::Line &line : rest) {
+        line.start += before[resumed].start;
+        line.reach += before[resumed].start;
+    }
+    QCOMPARE(after.mid(resumed), rest);
+    QCOMPARE(breaker.lines(QString()), (QList<LineBreaker::Line>{{0, 1}}));
 }
 
 void TestLineBreaks::knowsPrintableAsciiOnly()

@@ -208,7 +208,7 @@ void MyForm::connectHandlers()
     connect(label1, &ClickableLabel::clicked, this, guarded(this, &MyForm::label1_Click));
     connect(label2, &ClickableLabel::clicked, this, guarded(this, &MyForm::label2_Click));
     connect(button1, &QPushButton::clicked, this, guarded(this, &MyForm::button1_Click));
-    connect(textBox2, &QPlainTextEdit::textChanged, this, guarded(this, &MyForm::textBox2_TextChanged));
+    connect(textBox2, &OutputBox::textChanged, this, guarded(this, &MyForm::textBox2_TextChanged));
     connect(checkBox1, &QCheckBox::toggled, this, guarded(this, &MyForm::checkBox1_CheckedChanged));
     connect(numericUpDown1, &QSpinBox::valueChanged, this, guarded(this, &MyForm::numericUpDown1_ValueChanged));
     connect(checkBox2, &QCheckBox::toggled, this, guarded(this, &MyForm::checkBox2_CheckedChanged));

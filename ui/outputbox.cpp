@@ -6,24 +6,29 @@
 #include "gen/securememory.h"
 #include "ui/secretcopy.h"
 #include "ui/whitespaceruns.h"
-#include "ui/whitespacewrap.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
 #include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
-#include <QFont>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <memory>
@@ -37,41 +42,34 @@ namespace {
 // A password is read character by character, but shaping would draw "fi" or
 // "ffl" as one ligature and kern "To" or "AV" together; so the box draws
 // every character on its own, as the platform's edit control does.
-// Unshaped, a long password is also laid out in half the time.
-void drawEveryCharacterOnItsOwn(QWidget *box)
+QFont unshaped(QFont font)
 {
-    QFont unshaped;
-    unshaped.setStyleStrategy(QFont::PreferNoShaping);
-    box->setFont(unshaped);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
 }
 
-// Lines break at white space and fill to the box's edge, as the platform's
-// edit control wraps them (see WhiteSpaceWrapLayout), on a document of the
-// box's own, since a document's layout is fixed when the box takes it.
-void wrapAsTheEditControlDoes(QPlainTextEdit *box)
+// The document lays nothing out: the box shows its lines itself, and a
+// layout of Qt's would lay every paragraph out again at each change.
+class NoLayout final : public QAbstractTextDocumentLayout
 {
-    auto *document = new QTextDocument(box);
-    document->setDocumentLayout(new WhiteSpaceWrapLayout(document));
-    box->setDocument(document);
-    box->setWordWrapMode(QTextOption::WrapAnywhere);
-}
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
 
-// Text reads left to right, as in the platform's edit control unless it is
-// made otherwise. Left to Qt, the direction of a paragraph is that of its
-// first letter of a strong direction; digits have none, so Qt would read a
-// whole million-digit password for it again at every cursor blink.
-void readLeftToRight(QPlainTextEdit *box)
-{
-    QTextOption option = box->document()->defaultTextOption();
-    option.setTextDirection(Qt::LeftToRight);
-    box->document()->setDefaultTextOption(option);
-}
+    void draw(QPainter *, const PaintContext &) override { }
+    int hitTest(const QPointF &, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame *) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock &) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override { }
+};
 
 // The text a key types into the box, or nothing for keys that move the
 // cursor, delete or run shortcuts: Qt's text control's own test, on the
-// modifiers as the event has them (the keypad's among them), so that the cap
-// and Qt agree on every key. Return and Enter type a line break, one
-// character, alone or with Shift.
+// modifiers as the event has them (the keypad's among them). Return and
+// Enter type a line break, one character, alone or with Shift.
 QString typedText(const QKeyEvent &event)
 {
     if (event.matches(QKeySequence::InsertParagraphSeparator) || event.matches(QKeySequence::InsertLineSeparator))
@@ -111,6 +109,43 @@ constexpr RunKey runKeys[] = {
     {QKeySequence::DeleteStartOfWord, false, QTextCursor::KeepAnchor, true},
 };
 
+// The keys that move the cursor, as Qt's text boxes take them.
+enum class Move { Left, Right, Up, Down, LineStart, LineEnd, BlockStart, BlockEnd, Start, End, PageUp, PageDown };
+
+struct MoveKey
+{
+    QKeySequence::StandardKey key;
+    Move move;
+    QTextCursor::MoveMode mode;
+};
+
+constexpr MoveKey moveKeys[] = {
+    {QKeySequence::MoveToNextChar, Move::Right, QTextCursor::MoveAnchor},
+    {QKeySequence::MoveToPreviousChar, Move::Left, QTextCursor::MoveAnchor},
+    {QKeySequence::SelectNextChar, Move::Right, QTextCursor::KeepAnchor},
+    {QKeySequence::SelectPreviousChar, Move::Left, QTextCursor::KeepAnchor},
+    {QKeySequence::MoveToNextLine, Move::Down, QTextCursor::MoveAnchor},
+    {QKeySequence::MoveToPreviousLine, Move::Up, QTextCursor::MoveAnchor},
+    {QKeySequence::SelectNextLine, Move::Down, QTextCursor::KeepAnchor},
+    {QKeySequence::SelectPreviousLine, Move::Up, QTextCursor::KeepAnchor},
+    {QKeySequence::MoveToStartOfLine, Move::LineStart, QTextCursor::MoveAnchor},
+    {QKeySequence::MoveToEndOfLine, Move::LineEnd, QTextCursor::MoveAnchor},
+    {QKeySequence::SelectStartOfLine, Move::LineStart, QTextCursor::KeepAnchor},
+    {QKeySequence::SelectEndOfLine, Move::LineEnd, QTextCursor::KeepAnchor},
+    {QKeySequence::MoveToStartOfBlock, Move::BlockStart, QTextCursor::MoveAnchor},
+    {QKeySequence::MoveToEndOfBlock, Move::BlockEnd, QTextCursor::MoveAnchor},
+    {QKeySequence::SelectStartOfBlock, Move::BlockStart, QTextCursor::KeepAnchor},
+    {QKeySequence::SelectEndOfBlock, Move::BlockEnd, QTextCursor::KeepAnchor},
+    {QKeySequence::MoveToStartOfDocument, Move::Start, QTextCursor::MoveAnchor},
+    {QKeySequence::MoveToEndOfDocument, Move::End, QTextCursor::MoveAnchor},
+    {QKeySequence::SelectStartOfDocument, Move::Start, QTextCursor::KeepAnchor},
+    {QKeySequence::SelectEndOfDocument, Move::End, QTextCursor::KeepAnchor},
+    {QKeySequence::MoveToPreviousPage, Move::PageUp, QTextCursor::MoveAnchor},
+    {QKeySequence::MoveToNextPage, Move::PageDown, QTextCursor::MoveAnchor},
+    {QKeySequence::SelectPreviousPage, Move::PageUp, QTextCursor::KeepAnchor},
+    {QKeySequence::SelectNextPage, Move::PageDown, QTextCursor::KeepAnchor},
+};
+
 // The box's copy of a selection: the secret copy of the selected text, as
 // the document's plain text has it, or, where memory runs out, an empty
 // offer that holds nothing.
@@ -147,52 +182,445 @@ bool putOnClipboard(const QTextCursor &selection, QClipboard::Mode mode)
     return copied;
 }
 
-// Presses are the same when Qt does the same with each.
-bool samePress(const QKeyEvent &one, const QKeyEvent &other)
-{
-    return one.key() == other.key() && one.modifiers() == other.modifiers() && one.text() == other.text();
-}
-
 } // namespace
 
 OutputBox::OutputBox(QWidget *parent)
-    : QPlainTextEdit(parent)
+    : QAbstractScrollArea(parent)
+    , m_document(new QTextDocument(this))
+    , m_cursor(m_document)
+    , m_lines(*m_document)
 {
-    wrapAsTheEditControlDoes(this);
-    readLeftToRight(this);
-    drawEveryCharacterOnItsOwn(this);
-    setTabChangesFocus(true);
+    m_document->setDocumentLayout(new NoLayout(m_document));
+    m_document->setUndoRedoEnabled(true);
+    setFont(unshaped(font()));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
+    viewport()->setCursor(Qt::IBeamCursor);
     // A password is no word to learn, complete or capitalise.
     setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    m_clock.start();
+    connect(m_document, &QTextDocument::contentsChange, this, &OutputBox::documentChanged);
+    connect(m_document, &QTextDocument::contentsChanged, this, &OutputBox::textChanged);
+    relayOut();
 }
+
+OutputBox::~OutputBox() = default;
 
 void OutputBox::showPassword(QStringView password)
 {
-    applyQueuedPresses();
     QString text = password.toString();
     setPlainText(text);
     wipeUnlessShared(text);
 }
 
-// The caller (the clipboard or the drag) takes the copy.
-QMimeData *OutputBox::createMimeDataFromSelection() const
+QString OutputBox::toPlainText() const
 {
-    return copyOf(textCursor()).release();
+    return m_document->toPlainText();
 }
 
-void OutputBox::cutSelection()
+void OutputBox::setPlainText(const QString &text)
 {
-    if (!isReadOnly() && textCursor().hasSelection() && putOnClipboard(textCursor(), QClipboard::Clipboard))
-        textCursor().removeSelectedText();
+    const QTextCursor before = m_cursor;
+    m_document->setUndoRedoEnabled(false);
+    m_document->setPlainText(text);
+    m_document->setUndoRedoEnabled(true);
+    m_cursor = QTextCursor(m_document);
+    m_doubleClickedRun = QTextCursor();
+    m_verticalX = -1;
+    setTopLine(0);
+    cursorChanged(before);
 }
+
+void OutputBox::insertPlainText(const QString &text)
+{
+    const QTextCursor before = m_cursor;
+    m_cursor.insertText(text);
+    cursorChanged(before);
+}
+
+void OutputBox::clear()
+{
+    setPlainText(QString());
+}
+
+void OutputBox::setTextCursor(const QTextCursor &cursor)
+{
+    const QTextCursor before = m_cursor;
+    m_cursor = cursor;
+    m_verticalX = -1;
+    cursorChanged(before);
+}
+
+void OutputBox::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+    viewport()->update();
+}
+
+// After every move of the cursor or its anchor: the signals Qt's text boxes
+// send, the cursor shown where it went.
+void OutputBox::cursorChanged(const QTextCursor &before)
+{
+    if (m_cursor.position() != before.position() || m_cursor.anchor() != before.anchor())
+        emit cursorPositionChanged();
+    if (m_cursor.selectionStart() != before.selectionStart() || m_cursor.selectionEnd() != before.selectionEnd())
+        emit selectionChanged();
+    ensureCursorVisible();
+    restartBlink();
+    viewport()->update();
+}
+
+// The document's changes.
+
+void OutputBox::documentChanged(int from, int removed, int added)
+{
+    m_lines.update(from, removed, added);
+    updateScrollRange();
+    viewport()->update();
+}
+
+void OutputBox::relayOut()
+{
+    const qreal margin = m_document->documentMargin();
+    m_lines.reset(font(), viewport()->width() - 2 * margin);
+    updateScrollRange();
+    viewport()->update();
+}
+
+void OutputBox::updateScrollRange()
+{
+    QScrollBar *bar = verticalScrollBar();
+    const QSignalBlocker quiet(bar);
+    bar->setRange(0, highestTopLine());
+    bar->setPageStep(std::max(1, lastFullyVisibleLine() - m_topLine + 1));
+    bar->setSingleStep(1);
+    m_topLine = std::min(m_topLine, highestTopLine());
+    bar->setValue(m_topLine);
+}
+
+void OutputBox::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    relayOut();
+}
+
+void OutputBox::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        // The box's font stays unshaped whatever font it is given.
+        if (!(font().styleStrategy() & QFont::PreferNoShaping))
+            setFont(unshaped(font()));
+        else
+            relayOut();
+    }
+}
+
+// Geometry. The first line stands below the document's margin; scrolled,
+// the top line stands at the viewport's top, as in Qt's plain text box.
+
+qreal OutputBox::topOffset() const
+{
+    const qreal top = m_lines.line(m_topLine).top;
+    return (m_topLine == 0 ? m_document->documentMargin() : 0) - top;
+}
+
+int OutputBox::positionAt(QPointF point) const
+{
+    const qreal margin = m_document->documentMargin();
+    const int index = m_lines.lineAtHeight(point.y() - topOffset());
+    const TextLines::Shown shown = m_lines.shown(index);
+    const TextLines::Line line = m_lines.line(index);
+    const qreal y = point.y() - topOffset();
+    if (y < line.top && index == 0)
+        return line.start;
+    const int within = shown.line().xToCursor(point.x() - margin - shown.origin().x());
+    return std::clamp(shown.offset() + within, line.start, line.end);
+}
+
+QTextCursor OutputBox::cursorForPosition(const QPoint &point) const
+{
+    QTextCursor cursor(m_document);
+    cursor.setPosition(positionAt(point));
+    return cursor;
+}
+
+QRect OutputBox::cursorRect(const QTextCursor &cursor) const
+{
+    const int index = m_lines.lineOf(cursor.position());
+    const TextLines::Shown shown = m_lines.shown(index);
+    const QTextLine line = shown.line();
+    const qreal x = line.cursorToX(cursor.position() - shown.offset());
+    const qreal margin = m_document->documentMargin();
+    const QRectF rect(margin + shown.origin().x() + x, m_lines.line(index).top + topOffset(), 1, line.height());
+    return rect.toRect();
+}
+
+QRect OutputBox::characterRect(int position) const
+{
+    const int index = m_lines.lineOf(position);
+    const TextLines::Line line = m_lines.line(index);
+    if (position >= line.end)
+        return {};
+    const TextLines::Shown shown = m_lines.shown(index);
+    const QTextLine laidOut = shown.line();
+    const qreal margin = m_document->documentMargin();
+    const qreal left = laidOut.cursorToX(position - shown.offset());
+    const qreal right = laidOut.cursorToX(position + 1 - shown.offset());
+    return QRectF(margin + shown.origin().x() + std::min(left, right), line.top + topOffset(), std::abs(right - left),
+                  line.height)
+        .toRect();
+}
+
+OutputBox::LineBounds OutputBox::lineBounds(int position) const
+{
+    const TextLines::Line line = m_lines.line(m_lines.lineOf(position));
+    return {line.start, line.end};
+}
+
+int OutputBox::lastFullyVisibleLine() const
+{
+    const qreal bottom = viewport()->height() - topOffset();
+    int index = m_lines.lineAtHeight(bottom);
+    const TextLines::Line line = m_lines.line(index);
+    if (line.top + line.height > bottom && index > m_topLine)
+        --index;
+    return index;
+}
+
+// The top line where the last line is in view: as many lines as fit above
+// the box's bottom, the margin below the last line included.
+int OutputBox::highestTopLine() const
+{
+    const qreal margin = m_document->documentMargin();
+    const qreal visible = viewport()->height() - margin - 1;
+    const qreal end = m_lines.height() + margin;
+    int top = m_lines.count() - 1;
+    while (top > 0 && end - m_lines.line(top - 1).top <= visible)
+        --top;
+    return end - m_lines.line(top).top <= visible ? 0 : top;
+}
+
+void OutputBox::setTopLine(int line)
+{
+    verticalScrollBar()->setValue(std::clamp(line, 0, highestTopLine()));
+}
+
+void OutputBox::scrollContentsBy(int, int)
+{
+    m_topLine = verticalScrollBar()->value();
+    viewport()->update();
+}
+
+void OutputBox::ensureVisible(int position)
+{
+    const int index = m_lines.lineOf(position);
+    if (index < m_topLine) {
+        setTopLine(index);
+        return;
+    }
+    const qreal height = viewport()->height();
+    int top = m_topLine;
+    const TextLines::Line line = m_lines.line(index);
+    const auto bottomOf = [&](int topLine) {
+        const qreal offset = (topLine == 0 ? m_document->documentMargin() : 0) - m_lines.line(topLine).top;
+        return line.top + line.height + offset;
+    };
+    while (top < index && bottomOf(top) > height)
+        ++top;
+    setTopLine(top);
+}
+
+// Painting.
+
+bool OutputBox::showsCursor() const
+{
+    return !m_readOnly && m_cursorOn && hasFocus();
+}
+
+void OutputBox::restartBlink()
+{
+    m_cursorOn = true;
+    const int interval = QGuiApplication::styleHints()->cursorFlashTime() / 2;
+    if (hasFocus() && interval > 0)
+        m_blink.start(interval, this);
+    else
+        m_blink.stop();
+}
+
+// The selection in a line's layout; a whole paragraph's layout takes the
+// selection as it stands, a line's own only what lies on it, and the
+// paragraph's end where the selection goes past it.
+QList<QTextLayout::FormatRange> OutputBox::selectionIn(const TextLines::Shown &shown,
+                                                       const TextLines::Line &line) const
+{
+    if (!m_cursor.hasSelection())
+        return {};
+    int start = m_cursor.selectionStart() - shown.offset();
+    int end = m_cursor.selectionEnd() - shown.offset();
+    if (!shown.wholeParagraph()) {
+        const int length = line.end - line.start + (line.endsParagraph ? 1 : 0);
+        start = std::max(start, 0);
+        end = std::min(end, length);
+    }
+    if (end <= start)
+        return {};
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    QTextLayout::FormatRange range;
+    range.start = start;
+    range.length = end - start;
+    range.format.setBackground(palette().brush(group, QPalette::Highlight));
+    range.format.setForeground(palette().brush(group, QPalette::HighlightedText));
+    return {range};
+}
+
+void OutputBox::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    painter.setPen(palette().text().color());
+    const QRectF clip = event->rect();
+    const qreal margin = m_document->documentMargin();
+    const TextLines::Line *previous = nullptr;
+    TextLines::Line line;
+    for (int index = m_topLine; index < m_lines.count(); ++index) {
+        line = m_lines.line(index);
+        if (line.top + topOffset() > clip.bottom())
+            break;
+        const TextLines::Shown shown = m_lines.shown(index);
+        // A paragraph laid out whole is drawn at once, from its first line
+        // on screen.
+        if (shown.wholeParagraph() && previous && shown.offset() <= previous->start)
+            continue;
+        const QPointF origin = shown.origin() + QPointF(margin, topOffset());
+        shown.layout().draw(&painter, origin, selectionIn(shown, line), clip);
+        const int cursor = m_cursor.position();
+        if (showsCursor() && m_lines.lineOf(cursor) == index)
+            shown.layout().drawCursor(&painter, origin, cursor - shown.offset(), 1);
+        if (m_dropPosition >= 0 && m_lines.lineOf(m_dropPosition) == index)
+            shown.layout().drawCursor(&painter, origin, m_dropPosition - shown.offset(), 1);
+        previous = &line;
+    }
+}
+
+// Cursor moves.
+
+void OutputBox::moveCursor(int position, QTextCursor::MoveMode mode, bool keepsX)
+{
+    const QTextCursor before = m_cursor;
+    m_cursor.setPosition(position, mode);
+    if (!keepsX)
+        m_verticalX = -1;
+    cursorChanged(before);
+    offerSelectionAsPrimary();
+}
+
+// The position as many lines below (or above, for fewer than 0) as lines,
+// where the cursor stands across: the end of the last line below the text,
+// the start of the first above it.
+int OutputBox::positionAcrossLines(int position, int lines) const
+{
+    const int from = m_lines.lineOf(position);
+    const int to = from + lines;
+    if (to < 0)
+        return 0;
+    if (to >= m_lines.count())
+        return m_document->characterCount() - 1;
+    const TextLines::Shown shown = m_lines.shown(to);
+    const TextLines::Line line = m_lines.line(to);
+    const int within = shown.line().xToCursor(m_verticalX);
+    return std::clamp(shown.offset() + within, line.start, line.end);
+}
+
+void OutputBox::pageUpDown(int direction, QTextCursor::MoveMode mode)
+{
+    const int cursorLine = m_lines.lineOf(m_cursor.position());
+    const int rows = std::max(1, lastFullyVisibleLine() - m_topLine + (direction > 0 ? 1 : 0));
+    const int lines = direction * rows;
+    setTopLine(m_topLine + lines);
+    if (m_verticalX < 0)
+        m_verticalX = cursorRect().left() - m_document->documentMargin();
+    const bool beyond = cursorLine + lines < 0 || cursorLine + lines >= m_lines.count();
+    const int target = beyond ? std::clamp(cursorLine + lines, 0, m_lines.count() - 1) - cursorLine : lines;
+    moveCursor(positionAcrossLines(m_cursor.position(), target), mode, true);
+}
+
+bool OutputBox::navigate(const QKeyEvent &event)
+{
+    const auto found = std::ranges::find_if(moveKeys, [&event](const MoveKey &move) { return event.matches(move.key); });
+    if (found == std::end(moveKeys))
+        return false;
+    const int position = m_cursor.position();
+    const int end = m_document->characterCount() - 1;
+    const QTextBlock block = m_document->findBlock(position);
+    const LineBounds line = lineBounds(position);
+    switch (found->move) {
+    case Move::Left:
+    case Move::Right: {
+        const bool right = found->move == Move::Right;
+        // Without Shift the cursor leaves a selection at its edge.
+        if (found->mode == QTextCursor::MoveAnchor && m_cursor.hasSelection()) {
+            moveCursor(right ? m_cursor.selectionEnd() : m_cursor.selectionStart(), QTextCursor::MoveAnchor);
+            break;
+        }
+        QTextCursor step = m_cursor;
+        step.movePosition(right ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter, found->mode);
+        moveCursor(step.position(), found->mode);
+        break;
+    }
+    case Move::Up:
+    case Move::Down: {
+        const int lines = found->move == Move::Down ? 1 : -1;
+        const int index = m_lines.lineOf(position);
+        if (found->mode == QTextCursor::KeepAnchor && (index + lines < 0 || index + lines >= m_lines.count())) {
+            moveCursor(lines > 0 ? end : 0, found->mode);
+            break;
+        }
+        if (m_verticalX < 0)
+            m_verticalX = cursorRect().left() - m_document->documentMargin();
+        moveCursor(positionAcrossLines(position, lines), found->mode, true);
+        break;
+    }
+    case Move::LineStart:
+        moveCursor(line.start, found->mode);
+        break;
+    case Move::LineEnd: {
+        // A wrapped line ends before the white space it broke after.
+        const bool wrapped = line.end < block.position() + block.length() - 1;
+        const bool space = wrapped && line.end > line.start && m_document->characterAt(line.end - 1).isSpace();
+        moveCursor(space ? line.end - 1 : line.end, found->mode);
+        break;
+    }
+    case Move::BlockStart:
+        moveCursor(block.position(), found->mode);
+        break;
+    case Move::BlockEnd:
+        moveCursor(block.position() + block.length() - 1, found->mode);
+        break;
+    case Move::Start:
+        moveCursor(0, found->mode);
+        break;
+    case Move::End:
+        moveCursor(end, found->mode);
+        break;
+    case Move::PageUp:
+        pageUpDown(-1, found->mode);
+        break;
+    case Move::PageDown:
+        pageUpDown(1, found->mode);
+        break;
+    }
+    return true;
+}
+
+// Edits.
 
 QTextCursor OutputBox::range(int start, int end) const
 {
-    const int count = document()->characterCount() - 1;
-    QTextCursor cursor(document());
+    const int count = m_document->characterCount() - 1;
+    QTextCursor cursor(m_document);
     cursor.setPosition(std::clamp(start, 0, count));
     cursor.setPosition(end == -1 ? count : std::clamp(end, 0, count), QTextCursor::KeepAnchor);
     return cursor;
@@ -200,31 +628,176 @@ QTextCursor OutputBox::range(int start, int end) const
 
 bool OutputBox::copyRange(int start, int end)
 {
-    applyQueuedPresses();
     const QTextCursor selection = range(start, end);
     return selection.hasSelection() && putOnClipboard(selection, QClipboard::Clipboard);
 }
 
 bool OutputBox::cutRange(int start, int end)
 {
-    applyQueuedPresses();
     QTextCursor selection = range(start, end);
-    if (isReadOnly() || !selection.hasSelection() || !putOnClipboard(selection, QClipboard::Clipboard))
+    if (m_readOnly || !selection.hasSelection() || !putOnClipboard(selection, QClipboard::Clipboard))
         return false;
     selection.removeSelectedText();
     return true;
 }
 
-void OutputBox::contextMenuEvent(QContextMenuEvent *event)
+void OutputBox::copy()
 {
-    applyQueuedPresses();
-    QMenu *menu = createStandardContextMenu(event->pos());
-    if (QAction *cut = menu->findChild<QAction *>(QStringLiteral("edit-cut"))) {
-        disconnect(cut, &QAction::triggered, nullptr, nullptr);
-        connect(cut, &QAction::triggered, this, &OutputBox::cutSelection);
+    if (m_cursor.hasSelection())
+        putOnClipboard(m_cursor, QClipboard::Clipboard);
+}
+
+void OutputBox::cut()
+{
+    cutSelection();
+}
+
+// Cuts only what it could copy: where memory runs out the text stays.
+void OutputBox::cutSelection()
+{
+    if (m_readOnly || !m_cursor.hasSelection() || !putOnClipboard(m_cursor, QClipboard::Clipboard))
+        return;
+    const QTextCursor before = m_cursor;
+    m_cursor.removeSelectedText();
+    cursorChanged(before);
+}
+
+void OutputBox::paste()
+{
+    if (const QMimeData *source = QGuiApplication::clipboard()->mimeData(); source && canInsertFromMimeData(source))
+        insertFromMimeData(source);
+}
+
+void OutputBox::selectAll()
+{
+    const QTextCursor before = m_cursor;
+    m_cursor.select(QTextCursor::Document);
+    cursorChanged(before);
+    offerSelectionAsPrimary();
+}
+
+void OutputBox::undo()
+{
+    const QTextCursor before = m_cursor;
+    m_document->undo(&m_cursor);
+    cursorChanged(before);
+}
+
+void OutputBox::redo()
+{
+    const QTextCursor before = m_cursor;
+    m_document->redo(&m_cursor);
+    cursorChanged(before);
+}
+
+// A password's characters are each one cursor position; any other paragraph
+// steps as Qt steps it, by whole characters.
+void OutputBox::deleteNextCharacter()
+{
+    const QTextCursor before = m_cursor;
+    if (!m_cursor.hasSelection()) {
+        const QTextBlock block = m_cursor.block();
+        const int within = m_cursor.position() - block.position();
+        QString text = within + 1 < block.length() ? block.text() : QString();
+        const bool single = text.isEmpty() || (text[within].unicode() >= u' ' && text[within].unicode() <= u'~');
+        if (single) {
+            m_cursor.setPosition(m_cursor.position() + 1, QTextCursor::KeepAnchor);
+        } else {
+            QTextLayout layout(text);
+            layout.beginLayout();
+            layout.endLayout();
+            m_cursor.setPosition(block.position() + layout.nextCursorPosition(within), QTextCursor::KeepAnchor);
+        }
+        wipeUnlessShared(text);
     }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    m_cursor.removeSelectedText();
+    cursorChanged(before);
+}
+
+void OutputBox::typeText(const QString &text)
+{
+    const QString fitted = fitInput(text, selectedLength());
+    if (fitted.isEmpty())
+        return;
+    const QTextCursor before = m_cursor;
+    if (fitted == u"\n")
+        m_cursor.insertBlock();
+    else
+        m_cursor.insertText(fitted);
+    cursorChanged(before);
+}
+
+bool OutputBox::edit(const QKeyEvent &event)
+{
+    if (event.matches(QKeySequence::Undo)) {
+        undo();
+    } else if (event.matches(QKeySequence::Redo)) {
+        redo();
+    } else if (event.matches(QKeySequence::Cut)) {
+        cutSelection();
+    } else if (event.matches(QKeySequence::Paste)) {
+        paste();
+    } else if (event.key() == Qt::Key_Backspace && !(event.modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier))) {
+        const QTextCursor before = m_cursor;
+        m_cursor.deletePreviousChar();
+        cursorChanged(before);
+    } else if (event.matches(QKeySequence::Delete)) {
+        deleteNextCharacter();
+    } else if (event.matches(QKeySequence::DeleteEndOfLine)) {
+        const QTextCursor before = m_cursor;
+        const QTextBlock block = m_cursor.block();
+        m_cursor.setPosition(std::max(m_cursor.position(), block.position() + block.length() - 1),
+                             QTextCursor::KeepAnchor);
+        if (!m_cursor.hasSelection())
+            m_cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        m_cursor.removeSelectedText();
+        cursorChanged(before);
+    } else if (const QString typed = typedText(event); !typed.isEmpty()) {
+        typeText(typed == u"\n" && event.matches(QKeySequence::InsertLineSeparator) ? QString(QChar::LineSeparator)
+                                                                                     : typed);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void OutputBox::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        return;
+    }
+    if (moveByRuns(*event) || navigate(*event))
+        return;
+    if (m_readOnly || !edit(*event)) {
+        event->ignore();
+        return;
+    }
+    offerSelectionAsPrimary();
+}
+
+bool OutputBox::event(QEvent *event)
+{
+    // Shortcuts the box takes as keys, where the window has the same.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool ours = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste)
+            || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+            || key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Delete)
+            || std::ranges::any_of(moveKeys, [key](const MoveKey &move) { return key->matches(move.key); })
+            || std::ranges::any_of(runKeys, [key](const RunKey &run) { return key->matches(run.key); })
+            || !typedText(*key).isEmpty();
+        if (ours) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
 }
 
 // Selection by runs.
@@ -232,121 +805,314 @@ void OutputBox::contextMenuEvent(QContextMenuEvent *event)
 bool OutputBox::moveByRuns(const QKeyEvent &event)
 {
     const auto found = std::ranges::find_if(runKeys, [&event](const RunKey &run) { return event.matches(run.key); });
-    if (found == std::end(runKeys))
+    if (found == std::end(runKeys) || (found->deletes && m_readOnly))
         return false;
-    QTextCursor cursor = textCursor();
-    if (!(found->deletes && cursor.hasSelection())) {
-        const int from = cursor.position();
-        const int to = found->forward ? nextRunStart(*document(), from) : previousRunStart(*document(), from);
-        cursor.setPosition(to, found->mode);
+    const QTextCursor before = m_cursor;
+    if (!(found->deletes && m_cursor.hasSelection())) {
+        const int from = m_cursor.position();
+        const int to = found->forward ? nextRunStart(*m_document, from) : previousRunStart(*m_document, from);
+        m_cursor.setPosition(to, found->mode);
     }
     if (found->deletes)
-        cursor.removeSelectedText();
-    setTextCursor(cursor);
+        m_cursor.removeSelectedText();
+    m_verticalX = -1;
+    cursorChanged(before);
     offerSelectionAsPrimary();
     return true;
 }
 
-// The character under a point of the viewport: of the line at the point's
-// height, the one the point is on, or the line's last one past its end.
-int OutputBox::characterAt(QPointF point) const
-{
-    const QTextBlock block = cursorForPosition(point.toPoint()).block();
-    const QPointF inBlock = point - blockBoundingGeometry(block).translated(contentOffset()).topLeft();
-    const QTextLayout *layout = block.layout();
-    for (int i = 0; i < layout->lineCount(); ++i) {
-        const QTextLine line = layout->lineAt(i);
-        if (inBlock.y() < line.rect().bottom() || i + 1 == layout->lineCount()) {
-            const int on = line.xToCursor(inBlock.x(), QTextLine::CursorOnCharacter);
-            const int last = line.textStart() + std::max(0, line.textLength() - 1);
-            return block.position() + std::min(on, last);
-        }
-    }
-    return block.position();
-}
-
 void OutputBox::select(int anchor, int position)
 {
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(anchor);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
+    const QTextCursor before = m_cursor;
+    m_cursor.setPosition(anchor);
+    m_cursor.setPosition(position, QTextCursor::KeepAnchor);
+    m_verticalX = -1;
+    cursorChanged(before);
 }
 
-void OutputBox::extendDoubleClickedRun(QPointF point)
+void OutputBox::extendDoubleClickedRun(int position)
 {
     const TextRun anchor{m_doubleClickedRun.selectionStart(), m_doubleClickedRun.selectionEnd()};
-    const RunSelection extended = extendByRuns(*document(), anchor, cursorForPosition(point.toPoint()).position());
+    const RunSelection extended = extendByRuns(*m_document, anchor, position);
     select(extended.anchor, extended.position);
 }
 
 void OutputBox::offerSelectionAsPrimary() const
 {
-    if (textCursor().hasSelection())
-        putOnClipboard(textCursor(), QClipboard::Selection);
+    if (m_cursor.hasSelection())
+        putOnClipboard(m_cursor, QClipboard::Selection);
 }
 
-// Qt's text control handles each click first, so that its own double- and
-// triple-click timing, drag start and primary selection on release stay as
-// they are; the box then puts the selection at run boundaries.
+// The mouse.
 
 void OutputBox::mousePressEvent(QMouseEvent *event)
 {
-    applyQueuedPresses();
-    const QTextCursor before = textCursor();
-    QPlainTextEdit::mousePressEvent(event);
-    // Qt's text control leaves the selection as it was where the press may
-    // start a drag, and moves the cursor to the press otherwise.
-    m_pressMayDrag = event->button() == Qt::LeftButton && before.hasSelection() && textCursor() == before;
-    const bool extends = event->button() == Qt::LeftButton && event->modifiers() == Qt::ShiftModifier;
-    if (extends && m_doubleClickedRun.hasSelection())
-        extendDoubleClickedRun(event->position());
-    else if (event->button() == Qt::LeftButton)
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    const int position = positionAt(point);
+    m_pressPoint = point;
+    m_pointer = point;
+    if (m_tripleClick.isActive()
+        && (point - m_doubleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
+        // A third click selects the paragraph, its line break included.
+        m_tripleClick.stop();
+        const QTextBlock block = m_document->findBlock(position);
+        select(block.position(), std::min(block.position() + block.length(), m_document->characterCount() - 1));
         m_doubleClickedRun = QTextCursor();
+        m_selecting = false;
+        return;
+    }
+    const bool extends = event->modifiers() & Qt::ShiftModifier;
+    m_pressMayDrag = !extends && m_cursor.hasSelection() && position >= m_cursor.selectionStart()
+        && position < m_cursor.selectionEnd();
+    if (m_pressMayDrag)
+        return;
+    m_selecting = true;
+    if (extends && m_doubleClickedRun.hasSelection()) {
+        extendDoubleClickedRun(position);
+    } else {
+        m_doubleClickedRun = QTextCursor();
+        moveCursor(position, extends ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    }
 }
 
 void OutputBox::mouseMoveEvent(QMouseEvent *event)
 {
-    QPlainTextEdit::mouseMoveEvent(event);
-    if ((event->buttons() & Qt::LeftButton) && m_doubleClickedRun.hasSelection())
-        extendDoubleClickedRun(event->position());
-}
-
-// Past the box's edge with the button down, Qt's autoscroll ticks, the one
-// timer of Qt's text box, and each tick moves the mouse in the box as if the
-// button were still down. After a press that may drag, that move started the
-// drag again, inside the one under way and after it had ended, for as long
-// as the ticks ran: the window stayed in the drag, deaf to its button. So a
-// drag is started by the pointer alone: while a press may drag there is no
-// selection to extend, and the autoscroll stops at its first tick.
-void OutputBox::timerEvent(QTimerEvent *event)
-{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    m_pointer = event->position().toPoint();
     if (m_pressMayDrag) {
-        stopAutoScroll();
+        if ((m_pointer - m_pressPoint).manhattanLength() >= QApplication::startDragDistance())
+            startDrag();
         return;
     }
-    QPlainTextEdit::timerEvent(event);
+    if (!m_selecting)
+        return;
+    const bool outside = m_pointer.y() < 0 || m_pointer.y() > viewport()->height();
+    if (outside && !m_autoScroll.isActive())
+        m_autoScroll.start(100, this);
+    else if (!outside)
+        m_autoScroll.stop();
+    const int position = positionAt(m_pointer);
+    if (m_doubleClickedRun.hasSelection())
+        extendDoubleClickedRun(position);
+    else
+        moveCursor(position, QTextCursor::KeepAnchor);
 }
 
-// Qt stops its autoscroll when a drag leaves the box, and that is all a
-// drag leaving the box does to a box that has no drag over it.
-void OutputBox::stopAutoScroll()
+void OutputBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    QDragLeaveEvent leave;
-    QPlainTextEdit::dragLeaveEvent(&leave);
+    m_autoScroll.stop();
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && m_pressMayDrag) {
+        // A click on the selection that dragged nothing puts the cursor there.
+        m_pressMayDrag = false;
+        m_doubleClickedRun = QTextCursor();
+        moveCursor(positionAt(point), QTextCursor::MoveAnchor);
+    }
+    m_selecting = false;
+    if (event->button() == Qt::MiddleButton && !m_readOnly && QGuiApplication::clipboard()->supportsSelection()) {
+        const QMimeData *selection = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
+        if (selection && canInsertFromMimeData(selection)) {
+            moveCursor(positionAt(point), QTextCursor::MoveAnchor);
+            insertFromMimeData(selection);
+        }
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        offerSelectionAsPrimary();
 }
 
 void OutputBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    applyQueuedPresses();
-    m_pressMayDrag = false;
-    QPlainTextEdit::mouseDoubleClickEvent(event);
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
         return;
-    const TextRun run = runAt(*document(), characterAt(event->position()));
+    }
+    m_pressMayDrag = false;
+    m_selecting = true;
+    m_doubleClickPoint = event->position().toPoint();
+    m_tripleClick.start(QApplication::doubleClickInterval(), this);
+    const TextRun run = runAt(*m_document, positionAt(event->position()));
     select(run.start, run.end);
-    m_doubleClickedRun = textCursor();
+    m_doubleClickedRun = m_cursor;
     offerSelectionAsPrimary();
+}
+
+// Past the box's edge with the button down, the selection follows the
+// pointer a line at a time.
+void OutputBox::autoScroll()
+{
+    const int lines = m_pointer.y() < 0 ? -1 : 1;
+    setTopLine(m_topLine + lines);
+    const int position = positionAt(m_pointer);
+    if (m_doubleClickedRun.hasSelection())
+        extendDoubleClickedRun(position);
+    else
+        moveCursor(position, QTextCursor::KeepAnchor);
+}
+
+void OutputBox::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_blink.timerId()) {
+        m_cursorOn = !m_cursorOn;
+        viewport()->update(cursorRect().adjusted(-1, 0, 1, 0));
+    } else if (event->timerId() == m_autoScroll.timerId()) {
+        autoScroll();
+    } else if (event->timerId() == m_tripleClick.timerId()) {
+        m_tripleClick.stop();
+    } else {
+        QAbstractScrollArea::timerEvent(event);
+    }
+}
+
+// Drag and drop. A drag of the selection moves it where it is dropped in
+// the box, and copies it anywhere else, or moves it where the target takes
+// it so; a drop puts the text where the pointer is.
+
+void OutputBox::startDrag()
+{
+    m_pressMayDrag = false;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(createMimeDataFromSelection());
+    const Qt::DropActions actions = m_readOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
+    const QTextCursor dragged = m_cursor;
+    const Qt::DropAction action = drag->exec(actions, Qt::MoveAction);
+    if (action == Qt::MoveAction && drag->target() != viewport() && drag->target() != this) {
+        QTextCursor moved = dragged;
+        moved.removeSelectedText();
+        viewport()->update();
+    }
+}
+
+void OutputBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_readOnly || !canInsertFromMimeData(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    m_dropPosition = positionAt(event->position());
+    event->acceptProposedAction();
+    viewport()->update();
+}
+
+void OutputBox::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (m_readOnly || !canInsertFromMimeData(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    m_dropPosition = positionAt(event->position());
+    event->acceptProposedAction();
+    viewport()->update();
+}
+
+void OutputBox::dragLeaveEvent(QDragLeaveEvent *)
+{
+    m_dropPosition = -1;
+    viewport()->update();
+}
+
+void OutputBox::dropEvent(QDropEvent *event)
+{
+    m_dropPosition = -1;
+    if (m_readOnly || !canInsertFromMimeData(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    const QTextCursor before = m_cursor;
+    QTextCursor insertion(m_document);
+    insertion.setPosition(positionAt(event->position()));
+    insertion.beginEditBlock();
+    const bool movesOwn = event->source() == this && event->dropAction() == Qt::MoveAction;
+    if (movesOwn)
+        m_cursor.removeSelectedText();
+    m_cursor = insertion;
+    insertFromMimeData(event->mimeData());
+    insertion.endEditBlock();
+    event->acceptProposedAction();
+    cursorChanged(before);
+}
+
+// The clipboard.
+
+QMimeData *OutputBox::createMimeDataFromSelection() const
+{
+    return copyOf(m_cursor).release();
+}
+
+bool OutputBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return roomForInput(selectedLength()) > 0 && source && source->hasText();
+}
+
+void OutputBox::insertFromMimeData(const QMimeData *source)
+{
+    if (m_readOnly)
+        return;
+    QString text = fitInput(source->text(), selectedLength());
+    const QTextCursor before = m_cursor;
+    m_cursor.insertText(text);
+    wipeUnlessShared(text);
+    cursorChanged(before);
+}
+
+QMenu *OutputBox::createStandardContextMenu()
+{
+    auto *menu = new QMenu(this);
+    const auto add = [this, menu](const char *name, const char *text, QKeySequence::StandardKey key, bool enabled,
+                                  auto slot) {
+        QString caption = QCoreApplication::translate("QWidgetTextControl", text);
+        if (QGuiApplication::styleHints()->showShortcutsInContextMenus())
+            caption += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+        QAction *action = menu->addAction(caption, this, slot);
+        action->setObjectName(QLatin1String(name));
+        action->setEnabled(enabled);
+    };
+    const bool editable = !m_readOnly;
+    const bool selected = m_cursor.hasSelection();
+    add("edit-undo", "&Undo", QKeySequence::Undo, editable && m_document->isUndoAvailable(), &OutputBox::undo);
+    add("edit-redo", "&Redo", QKeySequence::Redo, editable && m_document->isRedoAvailable(), &OutputBox::redo);
+    menu->addSeparator();
+    add("edit-cut", "Cu&t", QKeySequence::Cut, editable && selected, &OutputBox::cutSelection);
+    add("edit-copy", "&Copy", QKeySequence::Copy, selected, &OutputBox::copy);
+    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+    add("edit-paste", "&Paste", QKeySequence::Paste, editable && clipboard && canInsertFromMimeData(clipboard),
+        &OutputBox::paste);
+    add("edit-delete", "Delete", QKeySequence::UnknownKey, editable && selected, [this] {
+        const QTextCursor before = m_cursor;
+        m_cursor.removeSelectedText();
+        cursorChanged(before);
+    });
+    menu->addSeparator();
+    add("select-all", "Select All", QKeySequence::SelectAll, !m_document->isEmpty(), &OutputBox::selectAll);
+    return menu;
+}
+
+void OutputBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// Focus.
+
+void OutputBox::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
+    viewport()->update();
+}
+
+void OutputBox::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    m_blink.stop();
+    viewport()->update();
 }
 
 // Input limit.
@@ -354,7 +1120,7 @@ void OutputBox::mouseDoubleClickEvent(QMouseEvent *event)
 qsizetype OutputBox::roomForInput(qsizetype replaced) const
 {
     // characterCount() holds one paragraph separator more than the text.
-    const qsizetype kept = document()->characterCount() - 1 - replaced;
+    const qsizetype kept = m_document->characterCount() - 1 - replaced;
     return std::max<qsizetype>(0, maxInputLength - kept);
 }
 
@@ -371,165 +1137,31 @@ QString OutputBox::fitInput(const QString &text, qsizetype replaced) const
 
 qsizetype OutputBox::selectedLength() const
 {
-    const QTextCursor cursor = textCursor();
-    return cursor.selectionEnd() - cursor.selectionStart();
+    return m_cursor.selectionEnd() - m_cursor.selectionStart();
 }
 
-// A full box refuses a drop, and its context menu offers no paste.
-bool OutputBox::canInsertFromMimeData(const QMimeData *source) const
-{
-    return roomForInput(selectedLength()) > 0 && QPlainTextEdit::canInsertFromMimeData(source);
-}
-
-// Every paste and drop comes here: the keys, the context menu, the middle
-// button's X11 selection and drag and drop. The box takes plain text only.
-void OutputBox::insertFromMimeData(const QMimeData *source)
-{
-    applyQueuedPresses();
-    QMimeData fitted;
-    fitted.setText(fitInput(source->text(), selectedLength()));
-    QPlainTextEdit::insertFromMimeData(&fitted);
-}
-
-// At a million characters each edit lays the whole paragraph out again, for
-// tens of milliseconds: a held key's repeats, or presses sent faster than
-// that, queue up behind the edit. Worked off one by one, they would go on
-// for seconds after the key is let go, deleting characters the person never
-// saw go while holding it. So the presses of one key that waited for the
-// box are gathered and applied together as one edit, once the queue has
-// been read: every press is applied, the box is done as soon as the key is
-// let go, and an idle box applies each press as it comes.
-bool OutputBox::waitedForTheBox(const QKeyEvent &event)
-{
-    // A few milliseconds' delivery is any box's; more is a queue.
-    constexpr qint64 tolerance = 20;
-    // An event with no time was made in the program, not by a key.
-    if (event.timestamp() == 0)
-        return false;
-    const qint64 delivery = m_clock.elapsed() - qint64(event.timestamp());
-    m_promptDelivery = std::min(m_promptDelivery, delivery);
-    return delivery - m_promptDelivery > tolerance;
-}
-
-void OutputBox::queuePress(const QKeyEvent &event)
-{
-    if (m_queuedPress && !samePress(*m_queuedPress, event))
-        applyQueuedPresses();
-    if (!m_queuedPress) {
-        m_queuedPress.reset(event.clone());
-        // Posted: it runs once the events already read have come.
-        QMetaObject::invokeMethod(this, &OutputBox::applyQueuedPresses, Qt::QueuedConnection);
-    }
-    ++m_queuedCount;
-}
-
-void OutputBox::applyQueuedPresses()
-{
-    if (!m_queuedPress)
-        return;
-    const std::unique_ptr<QKeyEvent> press = std::move(m_queuedPress);
-    const int count = std::exchange(m_queuedCount, 0);
-    if (count > 1 && editTogether(*press, count))
-        return;
-    for (int i = 0; i < count; ++i) {
-        const std::unique_ptr<QKeyEvent> again(press->clone());
-        applyKey(again.get());
-    }
-}
-
-// Each press of a key through Qt's text control lays the paragraph out again
-// to show the cursor, edit block or not; so the keys that edit do here, on
-// the document, what Qt's control does at each of their presses, and the
-// box shows the cursor once.
-bool OutputBox::editTogether(const QKeyEvent &press, int count)
-{
-    const bool backspace = press.key() == Qt::Key_Backspace && !(press.modifiers() & ~Qt::ShiftModifier);
-    const bool deletes = press.matches(QKeySequence::Delete);
-    const QString typed = typedText(press);
-    if (!backspace && !deletes && typed.isEmpty())
-        return false;
-    QTextCursor cursor = textCursor();
-    cursor.beginEditBlock();
-    if (backspace) {
-        for (int i = 0; i < count; ++i)
-            cursor.deletePreviousChar();
-    } else if (deletes) {
-        if (cursor.hasSelection()) {
-            cursor.removeSelectedText();
-            --count;
-        }
-        // Characters as the Delete key takes them, moved over before any goes.
-        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, count);
-        cursor.removeSelectedText();
-    } else {
-        cursor.insertText(fitInput(typed.repeated(count), selectedLength()));
-    }
-    cursor.endEditBlock();
-    setTextCursor(cursor);
-    return true;
-}
-
-void OutputBox::keyPressEvent(QKeyEvent *event)
-{
-    if (waitedForTheBox(*event)) {
-        queuePress(*event);
-        event->accept();
-        return;
-    }
-    applyQueuedPresses();
-    applyKey(event);
-}
-
-void OutputBox::applyKey(QKeyEvent *event)
-{
-    if (event->matches(QKeySequence::Cut)) {
-        cutSelection();
-        event->accept();
-        return;
-    }
-    if (moveByRuns(*event)) {
-        event->accept();
-        return;
-    }
-    const QString typed = typedText(*event);
-    if (typed.isEmpty()) {
-        QPlainTextEdit::keyPressEvent(event);
-        return;
-    }
-    const QString fitted = fitInput(typed, selectedLength());
-    if (fitted.isEmpty()) {
-        event->accept();
-        return;
-    }
-    if (fitted.size() == typed.size()) {
-        QPlainTextEdit::keyPressEvent(event);
-        return;
-    }
-    // Keys pressed in quick succession come compressed into one event.
-    QKeyEvent cut(event->type(), event->key(), event->modifiers(), fitted, event->isAutoRepeat());
-    QPlainTextEdit::keyPressEvent(&cut);
-    event->setAccepted(cut.isAccepted());
-}
-
-void OutputBox::focusOutEvent(QFocusEvent *event)
-{
-    applyQueuedPresses();
-    QPlainTextEdit::focusOutEvent(event);
-}
+// The input method.
 
 void OutputBox::inputMethodEvent(QInputMethodEvent *event)
 {
-    applyQueuedPresses();
-    const QString commit = event->commitString();
-    const QString fitted = fitInput(commit, selectedLength() + event->replacementLength());
-    if (fitted.size() == commit.size()) {
-        QPlainTextEdit::inputMethodEvent(event);
+    if (m_readOnly) {
+        event->ignore();
         return;
     }
-    QInputMethodEvent cut(event->preeditString(), event->attributes());
-    cut.setCommitString(fitted, event->replacementStart(), event->replacementLength());
-    QPlainTextEdit::inputMethodEvent(&cut);
-    event->setAccepted(cut.isAccepted());
+    const QString commit = fitInput(event->commitString(), selectedLength() + event->replacementLength());
+    const QTextCursor before = m_cursor;
+    m_cursor.beginEditBlock();
+    if (event->replacementLength() > 0 || event->replacementStart() != 0) {
+        const int start = m_cursor.position() + event->replacementStart();
+        m_cursor.setPosition(std::clamp(start, 0, m_document->characterCount() - 1));
+        m_cursor.setPosition(std::clamp(start + event->replacementLength(), 0, m_document->characterCount() - 1),
+                             QTextCursor::KeepAnchor);
+    }
+    if (!commit.isEmpty() || m_cursor.hasSelection())
+        m_cursor.insertText(commit);
+    m_cursor.endEditBlock();
+    event->accept();
+    cursorChanged(before);
 }
 
 QVariant OutputBox::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -537,9 +1169,13 @@ QVariant OutputBox::inputMethodQuery(Qt::InputMethodQuery query) const
     return inputMethodQuery(query, QVariant());
 }
 
-QVariant OutputBox::inputMethodQuery(Qt::InputMethodQuery query, const QVariant &argument) const
+QVariant OutputBox::inputMethodQuery(Qt::InputMethodQuery query, const QVariant &) const
 {
     switch (query) {
+    case Qt::ImEnabled:
+        return !m_readOnly;
+    case Qt::ImHints:
+        return int(inputMethodHints());
     case Qt::ImSurroundingText:
     case Qt::ImCurrentSelection:
     case Qt::ImTextBeforeCursor:
@@ -549,8 +1185,17 @@ QVariant OutputBox::inputMethodQuery(Qt::InputMethodQuery query, const QVariant 
     case Qt::ImAnchorPosition:
     case Qt::ImAbsolutePosition:
         return 0;
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle:
+        return QRectF(cursorRect()).translated(viewport()->pos());
+    case Qt::ImFont:
+        return font();
+    case Qt::ImMaximumTextLength:
+        return QVariant(); // no limit the input method should keep to
+    case Qt::ImReadOnly:
+        return m_readOnly;
     default:
-        return QPlainTextEdit::inputMethodQuery(query, argument);
+        return QAbstractScrollArea::inputMethodQuery(query);
     }
 }
 

@@ -4,32 +4,32 @@
 #pragma once
 
 #include "ui/clipboard.h"
+#include "ui/textview/textlines.h"
 
-#include <QElapsedTimer>
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QClipboard>
 #include <QTextCursor>
 
-#include <limits>
-#include <memory>
-
-class QContextMenuEvent;
-class QFocusEvent;
-class QInputMethodEvent;
-class QKeyEvent;
+class QMenu;
 class QMimeData;
-class QMouseEvent;
-class QTimerEvent;
+class QTextDocument;
 
 namespace quillmark {
 
 // The window's output box: an editable plain-text box that behaves as the
-// platform's multi-line edit control does.
-class OutputBox : public QPlainTextEdit
+// platform's multi-line edit control does. Its text is a QTextDocument,
+// edited through QTextCursor as in Qt's text boxes; what it shows is its
+// own: a password of a million characters is broken into lines from its
+// characters' widths, and only the lines on screen are laid out, for the
+// press, every edit and every scroll (TextLines).
+class OutputBox : public QAbstractScrollArea
 {
     Q_OBJECT
 
 public:
     explicit OutputBox(QWidget *parent = nullptr);
+    ~OutputBox() override;
 
     // Replaces the box's text by a password; the copy made to hand it over
     // is wiped once the box holds its own.
@@ -40,6 +40,37 @@ public:
     // paste or drop is cut to what fits and a key typed into a full box does
     // nothing; text the program writes (setPlainText) is not limited.
     static constexpr qsizetype maxInputLength = 32'767;
+
+    QTextDocument *document() const { return m_document; }
+    QString toPlainText() const;
+    void setPlainText(const QString &text);
+    void insertPlainText(const QString &text);
+    QTextCursor textCursor() const { return m_cursor; }
+    void setTextCursor(const QTextCursor &cursor);
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
+
+    // Where the cursor stands, and the cursor at a point, in the viewport.
+    QRect cursorRect(const QTextCursor &cursor) const;
+    QRect cursorRect() const { return cursorRect(m_cursor); }
+    QTextCursor cursorForPosition(const QPoint &point) const;
+    // The box of the character at position, in the viewport; empty for the
+    // text's end.
+    QRect characterRect(int position) const;
+    // The line that shows position: where it starts and ends.
+    struct LineBounds
+    {
+        int start = 0;
+        int end = 0;
+    };
+    LineBounds lineBounds(int position) const;
+    // Scrolls the box so that the line of position is in view.
+    void ensureVisible(int position);
+    void ensureCursorVisible() { ensureVisible(m_cursor.position()); }
+
+    // Undo, Redo, Cut, Copy, Paste, Delete and Select All, named as in Qt's
+    // text boxes (edit-undo, …, select-all), in Qt's own translation.
+    QMenu *createStandardContextMenu();
 
     // A screen reader's copy and cut of the characters from start to end,
     // as AT-SPI's EditableText asks for them (an end of -1 is the text's
@@ -56,52 +87,90 @@ public:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, const QVariant &argument) const;
 
-protected:
-    // Every way Qt takes text out of the box (copy, cut, the context menu,
-    // drag and drop, the primary selection) takes it from here: plain text,
-    // marked secret for clipboard managers. Where memory runs out it offers
-    // nothing, and the box keeps its text.
-    QMimeData *createMimeDataFromSelection() const override;
+public slots:
+    void clear();
+    void copy();
+    void cut();
+    void paste();
+    void selectAll();
+    void undo();
+    void redo();
 
-    bool canInsertFromMimeData(const QMimeData *source) const override;
-    void insertFromMimeData(const QMimeData *source) override;
+signals:
+    void textChanged();
+    void cursorPositionChanged();
+    void selectionChanged();
+
+protected:
+    // Every way text leaves the box (copy, cut, the context menu, drag and
+    // drop, the primary selection) takes it from here: plain text, marked
+    // secret for clipboard managers. Where memory runs out it offers
+    // nothing, and the box keeps its text.
+    QMimeData *createMimeDataFromSelection() const;
+    bool canInsertFromMimeData(const QMimeData *source) const;
+    // Every paste and drop comes here. The box takes plain text only.
+    void insertFromMimeData(const QMimeData *source);
+
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
-
-    // Double-click, double-click and drag, Shift+click after a double-click:
-    // selection by runs of white space or other characters (TextRun).
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void timerEvent(QTimerEvent *event) override;
-    // The menu's Cut goes where the keys' Cut goes.
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
-    // Cuts only what it could copy: where memory runs out the text stays.
+    // The document's changes, and what the box shows of them.
+    void documentChanged(int from, int removed, int added);
+    void relayOut();
+    void updateScrollRange();
+
+    // Geometry: content heights against the viewport's.
+    qreal topOffset() const;
+    int positionAt(QPointF point) const;
+    int lastFullyVisibleLine() const;
+    int highestTopLine() const;
+    void setTopLine(int line);
+
+    // Cursor moves and edits, as Qt's text boxes make them.
+    void moveCursor(int position, QTextCursor::MoveMode mode, bool keepsX = false);
+    bool navigate(const QKeyEvent &event);
+    int positionAcrossLines(int position, int lines) const;
+    void pageUpDown(int direction, QTextCursor::MoveMode mode);
+    bool edit(const QKeyEvent &event);
+    bool moveByRuns(const QKeyEvent &event);
+    void deleteNextCharacter();
+    void typeText(const QString &text);
+    void cursorChanged(const QTextCursor &before);
     void cutSelection();
     QTextCursor range(int start, int end) const;
 
     // Selection by runs.
-    bool moveByRuns(const QKeyEvent &event);
-    int characterAt(QPointF point) const;
-    void extendDoubleClickedRun(QPointF point);
+    void extendDoubleClickedRun(int position);
     void select(int anchor, int position);
     void offerSelectionAsPrimary() const;
 
-    // Whether a press waited for the box longer than a box with nothing to
-    // do makes it wait (see keyPressEvent).
-    bool waitedForTheBox(const QKeyEvent &event);
-    void queuePress(const QKeyEvent &event);
-    // Applies the queued presses as one edit; every other input to the box
-    // comes after them.
-    void applyQueuedPresses();
-    bool editTogether(const QKeyEvent &press, int count);
-    void applyKey(QKeyEvent *event);
+    // Drag and drop.
+    void startDrag();
+    void autoScroll();
 
-    // The autoscroll of a press that may drag the selection away.
-    void stopAutoScroll();
+    // Painting.
+    QList<QTextLayout::FormatRange> selectionIn(const TextLines::Shown &shown, const TextLines::Line &line) const;
+    void drawLine(QPainter &painter, int index, QRectF clip) const;
+    bool showsCursor() const;
+    void restartBlink();
 
     // How many characters fit in place of replaced ones of the box's text,
     // and the part of text that fits there.
@@ -109,23 +178,35 @@ private:
     QString fitInput(const QString &text, qsizetype replaced) const;
     qsizetype selectedLength() const;
 
+    QTextDocument *m_document;
+    QTextCursor m_cursor;
+    TextLines m_lines;
+    int m_topLine = 0;
+    bool m_readOnly = false;
+    // Where Up and Down keep the cursor across lines, or below 0 for where
+    // it stands.
+    qreal m_verticalX = -1;
+    bool m_cursorOn = true;
+    QBasicTimer m_blink;
+
+    // The mouse: a press on the selection may drag it; a press elsewhere
+    // selects while the button is down, scrolling past the box's edges.
+    bool m_pressMayDrag = false;
+    bool m_selecting = false;
+    QPoint m_pressPoint;
+    QPoint m_pointer;
+    QBasicTimer m_autoScroll;
+    QBasicTimer m_tripleClick;
+    QPoint m_doubleClickPoint;
     // The run a double-click selected, while a drag or a Shift+click may
     // extend the selection from it; it follows edits of the text.
     QTextCursor m_doubleClickedRun;
-    // Whether the left button went down on the selection, where a move
-    // drags the selection instead of selecting.
-    bool m_pressMayDrag = false;
+    // Where a drop would go, while something is dragged over the box.
+    int m_dropPosition = -1;
+
     // Every copy of the box's text goes out marked secret; what the
     // clipboard still holds of it goes with the box.
     Clipboard m_clipboard;
-    // Key events carry the time the window system made them; this clock,
-    // less that time, is how long an event took to reach the box, plus a
-    // constant: the least of it since the key went down is the constant.
-    QElapsedTimer m_clock;
-    qint64 m_promptDelivery = std::numeric_limits<qint64>::max();
-    // Presses of one key that waited for the box, not yet applied.
-    std::unique_ptr<QKeyEvent> m_queuedPress;
-    int m_queuedCount = 0;
 };
 
 } // namespace quillmark

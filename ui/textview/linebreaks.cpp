@@ -95,26 +95,32 @@ qint64 LineBreaker::advances(QStringView text, int start, int end) const
     return sum;
 }
 
-int LineBreaker::lineEnd(QStringView text, int start) const
+LineBreaker::Break LineBreaker::breakAfter(QStringView text, int start) const
 {
-    const int end = filledTo(text, start, m_width);
-    if (end >= text.size() || isSpace(text[end - 1]) || isSpace(text[end]))
-        return end;
-    int breakAt = end - 1;
+    const int filled = filledTo(text, start, m_width);
+    // The character at filled, or the text's end, was looked at too.
+    const int reach = filled + 1;
+    if (filled >= text.size() || isSpace(text[filled - 1]) || isSpace(text[filled]))
+        return {filled, reach};
+    int breakAt = filled - 1;
     while (breakAt > start && !isSpace(text[breakAt - 1]))
         --breakAt;
     if (breakAt == start)
-        return end; // one run fills the line: it is broken where the line is full
+        return {filled, reach}; // one run fills the line: it is broken where the line is full
     // The line as wide as its text up to the white space holds exactly that.
-    return filledTo(text, start, advances(text, start, breakAt));
+    return {filledTo(text, start, advances(text, start, breakAt)), reach};
 }
 
-QList<int> LineBreaker::lineStarts(QStringView paragraph, int from) const
+QList<LineBreaker::Line> LineBreaker::lines(QStringView text) const
 {
-    QList<int> starts{from};
-    for (int start = lineEnd(paragraph, from); start < paragraph.size(); start = lineEnd(paragraph, start))
-        starts.append(start);
-    return starts;
+    QList<Line> lines;
+    int start = 0;
+    do {
+        const Break next = breakAfter(text, start);
+        lines.append({start, next.reach});
+        start = next.start;
+    } while (start < text.size());
+    return lines;
 }
 
 } // namespace quillmark

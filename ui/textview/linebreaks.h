@@ -31,16 +31,32 @@ public:
     // Whether the breaker knows every character of text.
     static bool knows(QStringView text);
 
-    // The start of every line of paragraph from the line that starts at
-    // from, which is the paragraph's start or a start this breaker found,
-    // to the paragraph's end. An empty paragraph has one empty line.
-    QList<int> lineStarts(QStringView paragraph, int from = 0) const;
+    // A line: where it starts, and how far its break looked: one past the
+    // last character whose width decided where it ends, or past the end of
+    // the text where that did. An edit before reach may move its end.
+    struct Line
+    {
+        int start = 0;
+        int reach = 0;
+        friend bool operator==(const Line &, const Line &) = default;
+    };
+
+    // Every line of text, which starts a paragraph or a line this breaker
+    // found in it, to the paragraph's end. An empty text has one empty line.
+    QList<Line> lines(QStringView text) const;
 
 private:
     // Qt's line, wrapping anywhere, from start in width sixty-fourths of a
     // pixel: where the next line starts.
     int filledTo(QStringView text, int start, qint64 width) const;
-    int lineEnd(QStringView text, int start) const;
+    // Where the line that starts at start ends, which is where the next one
+    // starts, and its reach.
+    struct Break
+    {
+        int start = 0;
+        int reach = 0;
+    };
+    Break breakAfter(QStringView text, int start) const;
     qint64 advances(QStringView text, int start, int end) const;
 
     static constexpr char16_t first = u' ';

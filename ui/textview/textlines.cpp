@@ -1,0 +1,332 @@
+// SPDX-FileCopyrightText: 2026 Quillmark developers
+// SPDX-License-Identifier: MIT
+
+#include "ui/textview/textlines.h"
+
+#include "gen/securememory.h"
+#include "ui/whitespaceruns.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quillmark {
+
+namespace {
+
+// Text reads left to right, as in the platform's edit control; lines are
+// filled to the edge and then moved back to white space.
+QTextOption textOption()
+{
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    return option;
+}
+
+// How far below a line the next one starts: Qt lets a negative leading pull
+// it up.
+qreal stepBelow(const QTextLine &line)
+{
+    return line.height() + (line.leading() < 0 ? std::ceil(line.leading()) : 0);
+}
+
+// Moves the end of a line that Qt ended inside a run of non-white-space
+// characters back to the white space before that run, if the line has any.
+void endAfterWhiteSpace(QTextLine &line, const QString &text)
+{
+    const int start = line.textStart();
+    const int end = start + line.textLength();
+    if (end >= text.size() || separatesRuns(text[end - 1]) || separatesRuns(text[end]))
+        return;
+    int breakAt = end - 1;
+    while (breakAt > start && !separatesRuns(text[breakAt - 1]))
+        --breakAt;
+    if (breakAt == start)
+        return; // one run fills the line: it is broken where the line is full
+    // White space at a line's end hangs in Qt's wrap, so a line as wide as
+    // the text up to the break holds exactly that text.
+    line.setLineWidth(line.cursorToX(breakAt) - line.cursorToX(start));
+}
+
+} // namespace
+
+// A paragraph of the document: its lines, broken from widths where it is
+// printable ASCII, and otherwise laid out whole by Qt.
+struct TextLines::Paragraph
+{
+    ~Paragraph()
+    {
+        layout.reset();
+        wipeUnlessShared(text);
+    }
+
+    int lineCount() const { return layout ? layout->lineCount() : int(lines.size()); }
+
+    int position = 0;
+    int length = 0;
+    QList<LineBreaker::Line> lines; // positions within the paragraph
+    QString text;                   // laid out whole: its text, which the layout shares
+    std::unique_ptr<QTextLayout> layout;
+    int firstLine = 0;
+    qreal top = 0;
+    qreal height = 0;
+};
+
+TextLines::Shown::Shown(std::unique_ptr<QTextLayout> own, QString text, const QTextLayout *layout, int index,
+                        int offset, QPointF origin)
+    : m_own(std::move(own))
+    , m_text(std::move(text))
+    , m_layout(m_own ? m_own.get() : layout)
+    , m_index(index)
+    , m_offset(offset)
+    , m_origin(origin)
+{
+}
+
+TextLines::Shown::Shown(Shown &&) noexcept = default;
+
+TextLines::Shown::~Shown()
+{
+    m_own.reset();
+    wipeUnlessShared(m_text);
+}
+
+TextLines::TextLines(QTextDocument &document)
+    : m_document(document)
+{
+}
+
+TextLines::~TextLines() = default;
+
+void TextLines::reset(const QFont &font, qreal width)
+{
+    m_font = font;
+    m_width = width;
+    m_breaker.emplace(font, width);
+    QTextLayout probe(QStringLiteral(" "), font);
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLeadingIncluded(true);
+    probe.endLayout();
+    m_asciiHeight = line.height();
+    m_asciiStep = stepBelow(line);
+
+    m_paragraphs.clear();
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
+        m_paragraphs.push_back(paragraphOf(block));
+    placeFrom(0);
+}
+
+QString TextLines::textBetween(int start, int end) const
+{
+    QTextCursor cursor(&m_document);
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+}
+
+std::unique_ptr<TextLines::Paragraph> TextLines::paragraphOf(const QTextBlock &block) const
+{
+    auto paragraph = std::make_unique<Paragraph>();
+    paragraph->position = block.position();
+    paragraph->length = block.length() - 1;
+    QString text = block.text();
+    if (LineBreaker::knows(text)) {
+        paragraph->lines = m_breaker->lines(text);
+        wipeUnlessShared(text);
+    } else {
+        layOut(*paragraph, std::move(text));
+    }
+    return paragraph;
+}
+
+// As Qt's plain text layout lays a paragraph out, each line moved back to
+// white space where Qt broke a word.
+void TextLines::layOut(Paragraph &paragraph, QString text) const
+{
+    paragraph.lines.clear();
+    paragraph.layout.reset();
+    wipeUnlessShared(paragraph.text);
+    paragraph.text = std::move(text);
+    paragraph.layout = std::make_unique<QTextLayout>(paragraph.text, m_font);
+    QTextLayout &layout = *paragraph.layout;
+    layout.setTextOption(textOption());
+    layout.setCacheEnabled(true);
+    const qreal width = m_width > 0 ? m_width : qreal(std::numeric_limits<int>::max());
+    qreal top = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        endAfterWhiteSpace(line, paragraph.text);
+        line.setPosition(QPointF(0, top));
+        top += stepBelow(line);
+    }
+    layout.endLayout();
+}
+
+// The lines of an ASCII paragraph from the first whose break looked as far
+// as position; those before it stay as they were.
+void TextLines::breakFrom(Paragraph &paragraph, int position) const
+{
+    const auto kept = std::ranges::find_if(paragraph.lines, [position](const LineBreaker::Line &line) {
+        return line.reach > position;
+    });
+    const int start = kept == paragraph.lines.end() ? paragraph.lines.back().start : kept->start;
+    paragraph.lines.erase(kept == paragraph.lines.end() ? kept - 1 : kept, paragraph.lines.end());
+    QString rest = textBetween(paragraph.position + start, paragraph.position + paragraph.length);
+    for (LineBreaker::Line line : m_breaker->lines(rest))
+        paragraph.lines.append({line.start + start, line.reach + start});
+    wipeUnlessShared(rest);
+}
+
+void TextLines::update(int from, int removed, int added)
+{
+    const int end = m_document.characterCount() - 1;
+    const std::size_t first = paragraphAt(from);
+    const std::size_t last = paragraphAt(from + removed);
+    const QTextBlock firstBlock = m_document.findBlock(from);
+    const QTextBlock lastBlock = m_document.findBlock(std::min(from + added, end));
+    const int moved = (end + 1) - (m_paragraphs.back()->position + m_paragraphs.back()->length + 1);
+
+    Paragraph &edited = *m_paragraphs[first];
+    bool withinOne = first == last && firstBlock == lastBlock && !edited.layout;
+    if (withinOne && added > 0) {
+        QString inserted = textBetween(from, from + added);
+        withinOne = LineBreaker::knows(inserted);
+        wipeUnlessShared(inserted);
+    }
+    if (withinOne) {
+        edited.length = firstBlock.length() - 1;
+        breakFrom(edited, from - edited.position);
+    } else {
+        Paragraphs fresh;
+        for (QTextBlock block = firstBlock; block.isValid(); block = block.next()) {
+            fresh.push_back(paragraphOf(block));
+            if (block == lastBlock)
+                break;
+        }
+        const auto replaced = m_paragraphs.begin() + std::ptrdiff_t(first);
+        m_paragraphs.erase(replaced, replaced + std::ptrdiff_t(last - first + 1));
+        m_paragraphs.insert(m_paragraphs.begin() + std::ptrdiff_t(first), std::make_move_iterator(fresh.begin()),
+                            std::make_move_iterator(fresh.end()));
+        for (std::size_t i = first + fresh.size(); i < m_paragraphs.size(); ++i)
+            m_paragraphs[i]->position += moved;
+    }
+    for (std::size_t i = first + 1; withinOne && i < m_paragraphs.size(); ++i)
+        m_paragraphs[i]->position += moved;
+    placeFrom(first);
+}
+
+// Numbers the lines and stacks the paragraphs from the one at index on.
+void TextLines::placeFrom(std::size_t index)
+{
+    int line = index > 0 ? m_paragraphs[index - 1]->firstLine + m_paragraphs[index - 1]->lineCount() : 0;
+    qreal top = index > 0 ? m_paragraphs[index - 1]->top + m_paragraphs[index - 1]->height : 0;
+    for (std::size_t i = index; i < m_paragraphs.size(); ++i) {
+        Paragraph &paragraph = *m_paragraphs[i];
+        paragraph.firstLine = line;
+        paragraph.top = top;
+        if (paragraph.layout) {
+            const QTextLine last = paragraph.layout->lineAt(paragraph.layout->lineCount() - 1);
+            paragraph.height = last.y() + stepBelow(last);
+        } else {
+            paragraph.height = qreal(paragraph.lines.size()) * m_asciiStep;
+        }
+        line += paragraph.lineCount();
+        top += paragraph.height;
+    }
+}
+
+std::size_t TextLines::paragraphAt(int position) const
+{
+    const auto after = std::ranges::upper_bound(m_paragraphs, position, {},
+                                                [](const auto &paragraph) { return paragraph->position; });
+    return std::size_t(std::max<std::ptrdiff_t>(0, after - m_paragraphs.begin() - 1));
+}
+
+std::size_t TextLines::paragraphOfLine(int line) const
+{
+    const auto after = std::ranges::upper_bound(m_paragraphs, line, {},
+                                                [](const auto &paragraph) { return paragraph->firstLine; });
+    return std::size_t(std::max<std::ptrdiff_t>(0, after - m_paragraphs.begin() - 1));
+}
+
+int TextLines::count() const
+{
+    const Paragraph &last = *m_paragraphs.back();
+    return last.firstLine + last.lineCount();
+}
+
+qreal TextLines::height() const
+{
+    const Paragraph &last = *m_paragraphs.back();
+    return last.top + last.height;
+}
+
+TextLines::Line TextLines::line(int index) const
+{
+    const Paragraph &paragraph = *m_paragraphs[paragraphOfLine(index)];
+    const int within = index - paragraph.firstLine;
+    const bool endsParagraph = within + 1 == paragraph.lineCount();
+    if (paragraph.layout) {
+        const QTextLine line = paragraph.layout->lineAt(within);
+        const int start = paragraph.position + line.textStart();
+        return {start, start + line.textLength(), paragraph.top + line.y(), line.height(), endsParagraph};
+    }
+    const int start = paragraph.position + paragraph.lines[within].start;
+    const int end = endsParagraph ? paragraph.position + paragraph.length
+                                  : paragraph.position + paragraph.lines[within + 1].start;
+    return {start, end, paragraph.top + within * m_asciiStep, m_asciiHeight, endsParagraph};
+}
+
+int TextLines::lineAtHeight(qreal y) const
+{
+    int low = 0;
+    int high = count() - 1;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (line(middle).top <= y)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+int TextLines::lineOf(int position) const
+{
+    const Paragraph &paragraph = *m_paragraphs[paragraphAt(position)];
+    const int within = position - paragraph.position;
+    if (paragraph.layout)
+        return paragraph.firstLine + paragraph.layout->lineForTextPosition(within).lineNumber();
+    const auto after = std::ranges::upper_bound(paragraph.lines, within, {}, &LineBreaker::Line::start);
+    return paragraph.firstLine + int(after - paragraph.lines.begin()) - 1;
+}
+
+TextLines::Shown TextLines::shown(int index) const
+{
+    const Paragraph &paragraph = *m_paragraphs[paragraphOfLine(index)];
+    if (paragraph.layout) {
+        const QPointF origin(0, paragraph.top);
+        return Shown(nullptr, QString(), paragraph.layout.get(), index - paragraph.firstLine, paragraph.position,
+                     origin);
+    }
+    const Line shownLine = line(index);
+    QString text = textBetween(shownLine.start, shownLine.end);
+    auto layout = std::make_unique<QTextLayout>(text, m_font);
+    layout->setTextOption(textOption());
+    layout->beginLayout();
+    QTextLine single = layout->createLine();
+    single.setLeadingIncluded(true);
+    single.setNumColumns(int(text.size()));
+    layout->endLayout();
+    return Shown(std::move(layout), std::move(text), nullptr, 0, shownLine.start, QPointF(0, shownLine.top));
+}
+
+} // namespace quillmark
