@@ -391,7 +391,7 @@ private:
     // else runs: the scan sees what the press left before Qt's next
     // allocations can overwrite it.
     AfterPress pressAndScan(std::vector<PasswordBuffer> &passwords, MemoryScan &scan, int length);
-    QPlainTextEdit *output() const { return control<QPlainTextEdit>(*form, "textBox2"); }
+    OutputBox *output() const { return control<OutputBox>(*form, "textBox2"); }
 
     std::unique_ptr<MyForm> form;
 };

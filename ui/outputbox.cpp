@@ -227,6 +227,7 @@ void OutputBox::setPlainText(const QString &text)
     m_document->setPlainText(text);
     m_document->setUndoRedoEnabled(true);
     m_cursor = QTextCursor(m_document);
+    m_cursor.setPosition(0);
     m_doubleClickedRun = QTextCursor();
     m_verticalX = -1;
     setTopLine(0);
@@ -565,9 +566,7 @@ bool OutputBox::navigate(const QKeyEvent &event)
             moveCursor(right ? m_cursor.selectionEnd() : m_cursor.selectionStart(), QTextCursor::MoveAnchor);
             break;
         }
-        QTextCursor step = m_cursor;
-        step.movePosition(right ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter, found->mode);
-        moveCursor(step.position(), found->mode);
+        moveCursor(stepFrom(position, right), found->mode);
         break;
     }
     case Move::Up:
@@ -690,26 +689,29 @@ void OutputBox::redo()
     cursorChanged(before);
 }
 
-// A password's characters are each one cursor position; any other paragraph
-// steps as Qt steps it, by whole characters.
+// A password's characters are each one cursor position, which Qt's cursor
+// would find by analysing the whole paragraph; any other text steps as Qt's
+// cursor steps it, by whole characters.
+int OutputBox::stepFrom(int position, bool forward) const
+{
+    const int end = m_document->characterCount() - 1;
+    const auto single = [this, end](int at) {
+        const char16_t character = m_document->characterAt(at).unicode();
+        return at >= end || (character >= u' ' && character <= u'~') || character == QChar::ParagraphSeparator;
+    };
+    if (forward ? single(position) && single(position + 1) : position > 0 && single(position - 1))
+        return std::clamp(position + (forward ? 1 : -1), 0, end);
+    QTextCursor cursor(m_document);
+    cursor.setPosition(position);
+    cursor.movePosition(forward ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter);
+    return cursor.position();
+}
+
 void OutputBox::deleteNextCharacter()
 {
     const QTextCursor before = m_cursor;
-    if (!m_cursor.hasSelection()) {
-        const QTextBlock block = m_cursor.block();
-        const int within = m_cursor.position() - block.position();
-        QString text = within + 1 < block.length() ? block.text() : QString();
-        const bool single = text.isEmpty() || (text[within].unicode() >= u' ' && text[within].unicode() <= u'~');
-        if (single) {
-            m_cursor.setPosition(m_cursor.position() + 1, QTextCursor::KeepAnchor);
-        } else {
-            QTextLayout layout(text);
-            layout.beginLayout();
-            layout.endLayout();
-            m_cursor.setPosition(block.position() + layout.nextCursorPosition(within), QTextCursor::KeepAnchor);
-        }
-        wipeUnlessShared(text);
-    }
+    if (!m_cursor.hasSelection())
+        m_cursor.setPosition(stepFrom(m_cursor.position(), true), QTextCursor::KeepAnchor);
     m_cursor.removeSelectedText();
     cursorChanged(before);
 }
@@ -976,7 +978,8 @@ void OutputBox::timerEvent(QTimerEvent *event)
 void OutputBox::startDrag()
 {
     m_pressMayDrag = false;
-    auto *drag = new QDrag(this);
+    // A child of the viewport, where Qt's text boxes make theirs.
+    auto *drag = new QDrag(viewport());
     drag->setMimeData(createMimeDataFromSelection());
     const Qt::DropActions actions = m_readOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
     const QTextCursor dragged = m_cursor;
@@ -1066,7 +1069,7 @@ QMenu *OutputBox::createStandardContextMenu()
     const auto add = [this, menu](const char *name, const char *text, QKeySequence::StandardKey key, bool enabled,
                                   auto slot) {
         QString caption = QCoreApplication::translate("QWidgetTextControl", text);
-        if (QGuiApplication::styleHints()->showShortcutsInContextMenus())
+        if (key != QKeySequence::UnknownKey && QGuiApplication::styleHints()->showShortcutsInContextMenus())
             caption += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
         QAction *action = menu->addAction(caption, this, slot);
         action->setObjectName(QLatin1String(name));

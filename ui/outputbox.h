@@ -151,6 +151,7 @@ private:
     void pageUpDown(int direction, QTextCursor::MoveMode mode);
     bool edit(const QKeyEvent &event);
     bool moveByRuns(const QKeyEvent &event);
+    int stepFrom(int position, bool forward) const;
     void deleteNextCharacter();
     void typeText(const QString &text);
     void cursorChanged(const QTextCursor &before);

@@ -124,9 +124,10 @@ void TextLines::reset(const QFont &font, qreal width)
 
 QString TextLines::textBetween(int start, int end) const
 {
+    const int last = m_document.characterCount() - 1;
     QTextCursor cursor(&m_document);
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.setPosition(std::clamp(start, 0, last));
+    cursor.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
     return cursor.selectedText();
 }
 
