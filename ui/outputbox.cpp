@@ -329,17 +329,17 @@ qreal OutputBox::topOffset() const
     return (m_topLine == 0 ? m_document->documentMargin() : 0) - top;
 }
 
-int OutputBox::positionAt(QPointF point) const
+// The cursor position nearest a point of the viewport, in the line at its
+// height; or the character the point is on, the line's last past its end.
+int OutputBox::positionAt(QPointF point, QTextLine::CursorPosition at) const
 {
     const qreal margin = m_document->documentMargin();
     const int index = m_lines.lineAtHeight(point.y() - topOffset());
     const TextLines::Shown shown = m_lines.shown(index);
     const TextLines::Line line = m_lines.line(index);
-    const qreal y = point.y() - topOffset();
-    if (y < line.top && index == 0)
-        return line.start;
-    const int within = shown.line().xToCursor(point.x() - margin - shown.origin().x());
-    return std::clamp(shown.offset() + within, line.start, line.end);
+    const int within = shown.line().xToCursor(point.x() - margin - shown.origin().x(), at);
+    const int last = at == QTextLine::CursorOnCharacter ? std::max(line.start, line.end - 1) : line.end;
+    return std::clamp(shown.offset() + within, line.start, last);
 }
 
 QTextCursor OutputBox::cursorForPosition(const QPoint &point) const
@@ -455,8 +455,7 @@ void OutputBox::restartBlink()
 // The selection in a line's layout; a whole paragraph's layout takes the
 // selection as it stands, a line's own only what lies on it, and the
 // paragraph's end where the selection goes past it.
-QList<QTextLayout::FormatRange> OutputBox::selectionIn(const TextLines::Shown &shown,
-                                                       const TextLines::Line &line) const
+QList<QTextLayout::FormatRange> OutputBox::selectionIn(const TextLines::Shown &shown, const TextLines::Line &line) const
 {
     if (!m_cursor.hasSelection())
         return {};
@@ -550,7 +549,8 @@ void OutputBox::pageUpDown(int direction, QTextCursor::MoveMode mode)
 
 bool OutputBox::navigate(const QKeyEvent &event)
 {
-    const auto found = std::ranges::find_if(moveKeys, [&event](const MoveKey &move) { return event.matches(move.key); });
+    const auto found =
+        std::ranges::find_if(moveKeys, [&event](const MoveKey &move) { return event.matches(move.key); });
     if (found == std::end(moveKeys))
         return false;
     const int position = m_cursor.position();
@@ -739,7 +739,8 @@ bool OutputBox::edit(const QKeyEvent &event)
         cutSelection();
     } else if (event.matches(QKeySequence::Paste)) {
         paste();
-    } else if (event.key() == Qt::Key_Backspace && !(event.modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier))) {
+    } else if (event.key() == Qt::Key_Backspace
+               && !(event.modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier))) {
         const QTextCursor before = m_cursor;
         m_cursor.deletePreviousChar();
         cursorChanged(before);
@@ -756,7 +757,7 @@ bool OutputBox::edit(const QKeyEvent &event)
         cursorChanged(before);
     } else if (const QString typed = typedText(event); !typed.isEmpty()) {
         typeText(typed == u"\n" && event.matches(QKeySequence::InsertLineSeparator) ? QString(QChar::LineSeparator)
-                                                                                     : typed);
+                                                                                    : typed);
     } else {
         return false;
     }
@@ -938,7 +939,7 @@ void OutputBox::mouseDoubleClickEvent(QMouseEvent *event)
     m_selecting = true;
     m_doubleClickPoint = event->position().toPoint();
     m_tripleClick.start(QApplication::doubleClickInterval(), this);
-    const TextRun run = runAt(*m_document, positionAt(event->position()));
+    const TextRun run = runAt(*m_document, positionAt(event->position(), QTextLine::CursorOnCharacter));
     select(run.start, run.end);
     m_doubleClickedRun = m_cursor;
     offerSelectionAsPrimary();
@@ -984,7 +985,7 @@ void OutputBox::startDrag()
     const Qt::DropActions actions = m_readOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
     const QTextCursor dragged = m_cursor;
     const Qt::DropAction action = drag->exec(actions, Qt::MoveAction);
-    if (action == Qt::MoveAction && drag->target() != viewport() && drag->target() != this) {
+    if (action == Qt::MoveAction && drag->target() != viewport()) {
         QTextCursor moved = dragged;
         moved.removeSelectedText();
         viewport()->update();
@@ -1030,7 +1031,7 @@ void OutputBox::dropEvent(QDropEvent *event)
     QTextCursor insertion(m_document);
     insertion.setPosition(positionAt(event->position()));
     insertion.beginEditBlock();
-    const bool movesOwn = event->source() == this && event->dropAction() == Qt::MoveAction;
+    const bool movesOwn = event->source() == viewport() && event->dropAction() == Qt::MoveAction;
     if (movesOwn)
         m_cursor.removeSelectedText();
     m_cursor = insertion;

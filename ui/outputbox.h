@@ -139,7 +139,7 @@ private:
 
     // Geometry: content heights against the viewport's.
     qreal topOffset() const;
-    int positionAt(QPointF point) const;
+    int positionAt(QPointF point, QTextLine::CursorPosition at = QTextLine::CursorBetweenCharacters) const;
     int lastFullyVisibleLine() const;
     int highestTopLine() const;
     void setTopLine(int line);

@@ -175,9 +175,8 @@ void TextLines::layOut(Paragraph &paragraph, QString text) const
 // as position; those before it stay as they were.
 void TextLines::breakFrom(Paragraph &paragraph, int position) const
 {
-    const auto kept = std::ranges::find_if(paragraph.lines, [position](const LineBreaker::Line &line) {
-        return line.reach > position;
-    });
+    const auto kept = std::ranges::find_if(paragraph.lines,
+                                           [position](const LineBreaker::Line &line) { return line.reach > position; });
     const int start = kept == paragraph.lines.end() ? paragraph.lines.back().start : kept->start;
     paragraph.lines.erase(kept == paragraph.lines.end() ? kept - 1 : kept, paragraph.lines.end());
     QString rest = textBetween(paragraph.position + start, paragraph.position + paragraph.length);
@@ -246,15 +245,15 @@ void TextLines::placeFrom(std::size_t index)
 
 std::size_t TextLines::paragraphAt(int position) const
 {
-    const auto after = std::ranges::upper_bound(m_paragraphs, position, {},
-                                                [](const auto &paragraph) { return paragraph->position; });
+    const auto after =
+        std::ranges::upper_bound(m_paragraphs, position, {}, [](const auto &paragraph) { return paragraph->position; });
     return std::size_t(std::max<std::ptrdiff_t>(0, after - m_paragraphs.begin() - 1));
 }
 
 std::size_t TextLines::paragraphOfLine(int line) const
 {
-    const auto after = std::ranges::upper_bound(m_paragraphs, line, {},
-                                                [](const auto &paragraph) { return paragraph->firstLine; });
+    const auto after =
+        std::ranges::upper_bound(m_paragraphs, line, {}, [](const auto &paragraph) { return paragraph->firstLine; });
     return std::size_t(std::max<std::ptrdiff_t>(0, after - m_paragraphs.begin() - 1));
 }
 
@@ -281,8 +280,8 @@ TextLines::Line TextLines::line(int index) const
         return {start, start + line.textLength(), paragraph.top + line.y(), line.height(), endsParagraph};
     }
     const int start = paragraph.position + paragraph.lines[within].start;
-    const int end = endsParagraph ? paragraph.position + paragraph.length
-                                  : paragraph.position + paragraph.lines[within + 1].start;
+    const int end =
+        endsParagraph ? paragraph.position + paragraph.length : paragraph.position + paragraph.lines[within + 1].start;
     return {start, end, paragraph.top + within * m_asciiStep, m_asciiHeight, endsParagraph};
 }
 
