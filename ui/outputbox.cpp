@@ -222,7 +222,6 @@ QString OutputBox::toPlainText() const
 
 void OutputBox::setPlainText(const QString &text)
 {
-    const QTextCursor before = m_cursor;
     m_document->setUndoRedoEnabled(false);
     m_document->setPlainText(text);
     m_document->setUndoRedoEnabled(true);
@@ -231,14 +230,13 @@ void OutputBox::setPlainText(const QString &text)
     m_doubleClickedRun = QTextCursor();
     m_verticalX = -1;
     setTopLine(0);
-    cursorChanged(before);
+    cursorChanged();
 }
 
 void OutputBox::insertPlainText(const QString &text)
 {
-    const QTextCursor before = m_cursor;
     m_cursor.insertText(text);
-    cursorChanged(before);
+    cursorChanged();
 }
 
 void OutputBox::clear()
@@ -248,10 +246,9 @@ void OutputBox::clear()
 
 void OutputBox::setTextCursor(const QTextCursor &cursor)
 {
-    const QTextCursor before = m_cursor;
     m_cursor = cursor;
     m_verticalX = -1;
-    cursorChanged(before);
+    cursorChanged();
 }
 
 void OutputBox::setReadOnly(bool readOnly)
@@ -261,17 +258,22 @@ void OutputBox::setReadOnly(bool readOnly)
     viewport()->update();
 }
 
-// After every move of the cursor or its anchor: the signals Qt's text boxes
-// send, the cursor shown where it went.
-void OutputBox::cursorChanged(const QTextCursor &before)
+void OutputBox::cursorChanged()
 {
-    if (m_cursor.position() != before.position() || m_cursor.anchor() != before.anchor())
-        emit cursorPositionChanged();
-    if (m_cursor.selectionStart() != before.selectionStart() || m_cursor.selectionEnd() != before.selectionEnd())
-        emit selectionChanged();
+    signalCursorMoves();
     ensureCursorVisible();
     restartBlink();
     viewport()->update();
+}
+
+void OutputBox::signalCursorMoves()
+{
+    const Place before = std::exchange(m_place, place());
+    if (m_place.position != before.position || m_place.anchor != before.anchor)
+        emit cursorPositionChanged();
+    const bool selected = m_place.position != m_place.anchor || before.position != before.anchor;
+    if (selected && std::minmax(m_place.position, m_place.anchor) != std::minmax(before.position, before.anchor))
+        emit selectionChanged();
 }
 
 // The document's changes.
@@ -280,6 +282,9 @@ void OutputBox::documentChanged(int from, int removed, int added)
 {
     m_lines.update(from, removed, added);
     updateScrollRange();
+    // An edit anywhere may move the cursor; the box scrolls to the cursor
+    // only for its own moves and edits.
+    signalCursorMoves();
     viewport()->update();
 }
 
@@ -509,11 +514,10 @@ void OutputBox::paintEvent(QPaintEvent *event)
 
 void OutputBox::moveCursor(int position, QTextCursor::MoveMode mode, bool keepsX)
 {
-    const QTextCursor before = m_cursor;
     m_cursor.setPosition(position, mode);
     if (!keepsX)
         m_verticalX = -1;
-    cursorChanged(before);
+    cursorChanged();
     offerSelectionAsPrimary();
 }
 
@@ -656,9 +660,8 @@ void OutputBox::cutSelection()
 {
     if (m_readOnly || !m_cursor.hasSelection() || !putOnClipboard(m_cursor, QClipboard::Clipboard))
         return;
-    const QTextCursor before = m_cursor;
     m_cursor.removeSelectedText();
-    cursorChanged(before);
+    cursorChanged();
 }
 
 void OutputBox::paste()
@@ -669,24 +672,21 @@ void OutputBox::paste()
 
 void OutputBox::selectAll()
 {
-    const QTextCursor before = m_cursor;
     m_cursor.select(QTextCursor::Document);
-    cursorChanged(before);
+    cursorChanged();
     offerSelectionAsPrimary();
 }
 
 void OutputBox::undo()
 {
-    const QTextCursor before = m_cursor;
     m_document->undo(&m_cursor);
-    cursorChanged(before);
+    cursorChanged();
 }
 
 void OutputBox::redo()
 {
-    const QTextCursor before = m_cursor;
     m_document->redo(&m_cursor);
-    cursorChanged(before);
+    cursorChanged();
 }
 
 // A password's characters are each one cursor position, which Qt's cursor
@@ -709,11 +709,10 @@ int OutputBox::stepFrom(int position, bool forward) const
 
 void OutputBox::deleteNextCharacter()
 {
-    const QTextCursor before = m_cursor;
     if (!m_cursor.hasSelection())
         m_cursor.setPosition(stepFrom(m_cursor.position(), true), QTextCursor::KeepAnchor);
     m_cursor.removeSelectedText();
-    cursorChanged(before);
+    cursorChanged();
 }
 
 void OutputBox::typeText(const QString &text)
@@ -721,12 +720,11 @@ void OutputBox::typeText(const QString &text)
     const QString fitted = fitInput(text, selectedLength());
     if (fitted.isEmpty())
         return;
-    const QTextCursor before = m_cursor;
     if (fitted == u"\n")
         m_cursor.insertBlock();
     else
         m_cursor.insertText(fitted);
-    cursorChanged(before);
+    cursorChanged();
 }
 
 bool OutputBox::edit(const QKeyEvent &event)
@@ -741,20 +739,18 @@ bool OutputBox::edit(const QKeyEvent &event)
         paste();
     } else if (event.key() == Qt::Key_Backspace
                && !(event.modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier))) {
-        const QTextCursor before = m_cursor;
         m_cursor.deletePreviousChar();
-        cursorChanged(before);
+        cursorChanged();
     } else if (event.matches(QKeySequence::Delete)) {
         deleteNextCharacter();
     } else if (event.matches(QKeySequence::DeleteEndOfLine)) {
-        const QTextCursor before = m_cursor;
         const QTextBlock block = m_cursor.block();
         m_cursor.setPosition(std::max(m_cursor.position(), block.position() + block.length() - 1),
                              QTextCursor::KeepAnchor);
         if (!m_cursor.hasSelection())
             m_cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
         m_cursor.removeSelectedText();
-        cursorChanged(before);
+        cursorChanged();
     } else if (const QString typed = typedText(event); !typed.isEmpty()) {
         typeText(typed == u"\n" && event.matches(QKeySequence::InsertLineSeparator) ? QString(QChar::LineSeparator)
                                                                                     : typed);
@@ -810,7 +806,6 @@ bool OutputBox::moveByRuns(const QKeyEvent &event)
     const auto found = std::ranges::find_if(runKeys, [&event](const RunKey &run) { return event.matches(run.key); });
     if (found == std::end(runKeys) || (found->deletes && m_readOnly))
         return false;
-    const QTextCursor before = m_cursor;
     if (!(found->deletes && m_cursor.hasSelection())) {
         const int from = m_cursor.position();
         const int to = found->forward ? nextRunStart(*m_document, from) : previousRunStart(*m_document, from);
@@ -819,18 +814,17 @@ bool OutputBox::moveByRuns(const QKeyEvent &event)
     if (found->deletes)
         m_cursor.removeSelectedText();
     m_verticalX = -1;
-    cursorChanged(before);
+    cursorChanged();
     offerSelectionAsPrimary();
     return true;
 }
 
 void OutputBox::select(int anchor, int position)
 {
-    const QTextCursor before = m_cursor;
     m_cursor.setPosition(anchor);
     m_cursor.setPosition(position, QTextCursor::KeepAnchor);
     m_verticalX = -1;
-    cursorChanged(before);
+    cursorChanged();
 }
 
 void OutputBox::extendDoubleClickedRun(int position)
@@ -1027,7 +1021,6 @@ void OutputBox::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    const QTextCursor before = m_cursor;
     QTextCursor insertion(m_document);
     insertion.setPosition(positionAt(event->position()));
     insertion.beginEditBlock();
@@ -1038,7 +1031,7 @@ void OutputBox::dropEvent(QDropEvent *event)
     insertFromMimeData(event->mimeData());
     insertion.endEditBlock();
     event->acceptProposedAction();
-    cursorChanged(before);
+    cursorChanged();
 }
 
 // The clipboard.
@@ -1058,10 +1051,9 @@ void OutputBox::insertFromMimeData(const QMimeData *source)
     if (m_readOnly)
         return;
     QString text = fitInput(source->text(), selectedLength());
-    const QTextCursor before = m_cursor;
     m_cursor.insertText(text);
     wipeUnlessShared(text);
-    cursorChanged(before);
+    cursorChanged();
 }
 
 QMenu *OutputBox::createStandardContextMenu()
@@ -1087,9 +1079,8 @@ QMenu *OutputBox::createStandardContextMenu()
     add("edit-paste", "&Paste", QKeySequence::Paste, editable && clipboard && canInsertFromMimeData(clipboard),
         &OutputBox::paste);
     add("edit-delete", "Delete", QKeySequence::UnknownKey, editable && selected, [this] {
-        const QTextCursor before = m_cursor;
         m_cursor.removeSelectedText();
-        cursorChanged(before);
+        cursorChanged();
     });
     menu->addSeparator();
     add("select-all", "Select All", QKeySequence::SelectAll, !m_document->isEmpty(), &OutputBox::selectAll);
@@ -1153,7 +1144,6 @@ void OutputBox::inputMethodEvent(QInputMethodEvent *event)
         return;
     }
     const QString commit = fitInput(event->commitString(), selectedLength() + event->replacementLength());
-    const QTextCursor before = m_cursor;
     m_cursor.beginEditBlock();
     if (event->replacementLength() > 0 || event->replacementStart() != 0) {
         const int start = m_cursor.position() + event->replacementStart();
@@ -1165,7 +1155,7 @@ void OutputBox::inputMethodEvent(QInputMethodEvent *event)
         m_cursor.insertText(commit);
     m_cursor.endEditBlock();
     event->accept();
-    cursorChanged(before);
+    cursorChanged();
 }
 
 QVariant OutputBox::inputMethodQuery(Qt::InputMethodQuery query) const

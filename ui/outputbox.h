@@ -154,7 +154,10 @@ private:
     int stepFrom(int position, bool forward) const;
     void deleteNextCharacter();
     void typeText(const QString &text);
-    void cursorChanged(const QTextCursor &before);
+    // After every move of the cursor or its anchor, and every edit: the
+    // signals Qt's text boxes send, the cursor shown where it went.
+    void cursorChanged();
+    void signalCursorMoves();
     void cutSelection();
     QTextCursor range(int start, int end) const;
 
@@ -181,6 +184,15 @@ private:
 
     QTextDocument *m_document;
     QTextCursor m_cursor;
+    // Where the cursor and its anchor stood when last shown: a copy of the
+    // cursor would follow the edits.
+    struct Place
+    {
+        int position = 0;
+        int anchor = 0;
+    };
+    Place place() const { return {m_cursor.position(), m_cursor.anchor()}; }
+    Place m_place;
     TextLines m_lines;
     int m_topLine = 0;
     bool m_readOnly = false;
