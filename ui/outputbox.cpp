@@ -344,7 +344,7 @@ int OutputBox::positionAt(QPointF point, QTextLine::CursorPosition at) const
     const TextLines::Line line = m_lines.line(index);
     const int within = shown.line().xToCursor(point.x() - margin - shown.origin().x(), at);
     const int last = at == QTextLine::CursorOnCharacter ? std::max(line.start, line.end - 1) : line.end;
-    return std::clamp(shown.offset() + within, line.start, last);
+    return std::clamp(shown.placing().toDocument(within), line.start, last);
 }
 
 QTextCursor OutputBox::cursorForPosition(const QPoint &point) const
@@ -359,7 +359,7 @@ QRect OutputBox::cursorRect(const QTextCursor &cursor) const
     const int index = m_lines.lineOf(cursor.position());
     const TextLines::Shown shown = m_lines.shown(index);
     const QTextLine line = shown.line();
-    const qreal x = line.cursorToX(cursor.position() - shown.offset());
+    const qreal x = line.cursorToX(shown.placing().toLayout(cursor.position()));
     const qreal margin = m_document->documentMargin();
     const QRectF rect(margin + shown.origin().x() + x, m_lines.line(index).top + topOffset(), 1, line.height());
     return rect.toRect();
@@ -374,8 +374,8 @@ QRect OutputBox::characterRect(int position) const
     const TextLines::Shown shown = m_lines.shown(index);
     const QTextLine laidOut = shown.line();
     const qreal margin = m_document->documentMargin();
-    const qreal left = laidOut.cursorToX(position - shown.offset());
-    const qreal right = laidOut.cursorToX(position + 1 - shown.offset());
+    const qreal left = laidOut.cursorToX(shown.placing().toLayout(position));
+    const qreal right = laidOut.cursorToX(shown.placing().toLayout(position + 1));
     return QRectF(margin + shown.origin().x() + std::min(left, right), line.top + topOffset(), std::abs(right - left),
                   line.height)
         .toRect();
@@ -464,8 +464,8 @@ QList<QTextLayout::FormatRange> OutputBox::selectionIn(const TextLines::Shown &s
 {
     if (!m_cursor.hasSelection())
         return {};
-    int start = m_cursor.selectionStart() - shown.offset();
-    int end = m_cursor.selectionEnd() - shown.offset();
+    int start = shown.placing().toLayout(m_cursor.selectionStart());
+    int end = shown.placing().toLayout(m_cursor.selectionEnd());
     if (!shown.wholeParagraph()) {
         const int length = line.end - line.start + (line.endsParagraph ? 1 : 0);
         start = std::max(start, 0);
@@ -488,25 +488,24 @@ void OutputBox::paintEvent(QPaintEvent *event)
     painter.setPen(palette().text().color());
     const QRectF clip = event->rect();
     const qreal margin = m_document->documentMargin();
-    const TextLines::Line *previous = nullptr;
-    TextLines::Line line;
+    const int cursorLine = m_lines.lineOf(m_cursor.position());
+    const int dropLine = m_dropPosition >= 0 ? m_lines.lineOf(m_dropPosition) : -1;
     for (int index = m_topLine; index < m_lines.count(); ++index) {
-        line = m_lines.line(index);
+        const TextLines::Line line = m_lines.line(index);
         if (line.top + topOffset() > clip.bottom())
             break;
         const TextLines::Shown shown = m_lines.shown(index);
-        // A paragraph laid out whole is drawn at once, from its first line
-        // on screen.
-        if (shown.wholeParagraph() && previous && shown.offset() <= previous->start)
-            continue;
         const QPointF origin = shown.origin() + QPointF(margin, topOffset());
         shown.layout().draw(&painter, origin, selectionIn(shown, line), clip);
-        const int cursor = m_cursor.position();
-        if (showsCursor() && m_lines.lineOf(cursor) == index)
-            shown.layout().drawCursor(&painter, origin, cursor - shown.offset(), 1);
-        if (m_dropPosition >= 0 && m_lines.lineOf(m_dropPosition) == index)
-            shown.layout().drawCursor(&painter, origin, m_dropPosition - shown.offset(), 1);
-        previous = &line;
+        const auto holds = [&shown](int lineIndex) {
+            return lineIndex >= shown.firstLine() && lineIndex <= shown.lastLine();
+        };
+        if (showsCursor() && holds(cursorLine))
+            shown.layout().drawCursor(&painter, origin, shown.placing().toLayout(m_cursor.position()), 1);
+        if (holds(dropLine))
+            shown.layout().drawCursor(&painter, origin, shown.placing().toLayout(m_dropPosition), 1);
+        // A paragraph laid out whole is drawn at once.
+        index = shown.lastLine();
     }
 }
 
@@ -535,7 +534,7 @@ int OutputBox::positionAcrossLines(int position, int lines) const
     const TextLines::Shown shown = m_lines.shown(to);
     const TextLines::Line line = m_lines.line(to);
     const int within = shown.line().xToCursor(m_verticalX);
-    return std::clamp(shown.offset() + within, line.start, line.end);
+    return std::clamp(shown.placing().toDocument(within), line.start, line.end);
 }
 
 void OutputBox::pageUpDown(int direction, QTextCursor::MoveMode mode)
@@ -844,6 +843,9 @@ void OutputBox::offerSelectionAsPrimary() const
 
 void OutputBox::mousePressEvent(QMouseEvent *event)
 {
+    // A click ends what the input method is composing, as it stands.
+    if (m_composing)
+        QGuiApplication::inputMethod()->commit();
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
@@ -1146,16 +1148,37 @@ void OutputBox::inputMethodEvent(QInputMethodEvent *event)
     const QString commit = fitInput(event->commitString(), selectedLength() + event->replacementLength());
     m_cursor.beginEditBlock();
     if (event->replacementLength() > 0 || event->replacementStart() != 0) {
+        const int last = m_document->characterCount() - 1;
         const int start = m_cursor.position() + event->replacementStart();
-        m_cursor.setPosition(std::clamp(start, 0, m_document->characterCount() - 1));
-        m_cursor.setPosition(std::clamp(start + event->replacementLength(), 0, m_document->characterCount() - 1),
-                             QTextCursor::KeepAnchor);
+        m_cursor.setPosition(std::clamp(start, 0, last));
+        m_cursor.setPosition(std::clamp(start + event->replacementLength(), 0, last), QTextCursor::KeepAnchor);
     }
     if (!commit.isEmpty() || m_cursor.hasSelection())
         m_cursor.insertText(commit);
     m_cursor.endEditBlock();
+    showPreedit(*event);
     event->accept();
     cursorChanged();
+}
+
+// The text being composed stands at the cursor, drawn as the input method
+// asks, with its own cursor where the input method puts it.
+void OutputBox::showPreedit(const QInputMethodEvent &event)
+{
+    int cursor = int(event.preeditString().size());
+    QList<QTextLayout::FormatRange> formats;
+    for (const QInputMethodEvent::Attribute &attribute : event.attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            cursor = attribute.start;
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+            if (format.isValid())
+                formats.append({attribute.start, attribute.length, format});
+        }
+    }
+    m_composing = !event.preeditString().isEmpty();
+    m_lines.setPreedit(m_cursor.position(), event.preeditString(), cursor, formats);
+    updateScrollRange();
 }
 
 QVariant OutputBox::inputMethodQuery(Qt::InputMethodQuery query) const

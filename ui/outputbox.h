@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QTextCursor>
 
+class QInputMethodEvent;
 class QMenu;
 class QMimeData;
 class QTextDocument;
@@ -161,6 +162,8 @@ private:
     void cutSelection();
     QTextCursor range(int start, int end) const;
 
+    void showPreedit(const QInputMethodEvent &event);
+
     // Selection by runs.
     void extendDoubleClickedRun(int position);
     void select(int anchor, int position);
@@ -214,6 +217,8 @@ private:
     // The run a double-click selected, while a drag or a Shift+click may
     // extend the selection from it; it follows edits of the text.
     QTextCursor m_doubleClickedRun;
+    // Whether an input method is composing text at the cursor.
+    bool m_composing = false;
     // Where a drop would go, while something is dragged over the box.
     int m_dropPosition = -1;
 
