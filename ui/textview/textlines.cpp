@@ -73,7 +73,7 @@ struct TextLines::Paragraph
     QList<LineBreaker::Line> lines; // positions within the paragraph
     QString text;                   // laid out whole: its text, which the layout shares
     std::unique_ptr<QTextLayout> layout;
-    Placing placing;                // of the layout, with the text being composed
+    Placing placing; // of the layout, with the text being composed
     int firstLine = 0;
     qreal top = 0;
     qreal height = 0;
@@ -378,7 +378,8 @@ int TextLines::lineOf(int position) const
     const Paragraph &paragraph = *m_paragraphs[paragraphAt(position)];
     const int within = position - paragraph.position;
     if (paragraph.layout)
-        return paragraph.firstLine + paragraph.layout->lineForTextPosition(paragraph.placing.toLayout(position)).lineNumber();
+        return paragraph.firstLine
+            + paragraph.layout->lineForTextPosition(paragraph.placing.toLayout(position)).lineNumber();
     const auto after = std::ranges::upper_bound(paragraph.lines, within, {}, &LineBreaker::Line::start);
     return paragraph.firstLine + int(after - paragraph.lines.begin()) - 1;
 }
