@@ -429,12 +429,13 @@ void OutputBox::ensureVisible(int position)
         return;
     }
     const qreal height = viewport()->height();
-    int top = m_topLine;
     const TextLines::Line line = m_lines.line(index);
     const auto bottomOf = [&](int topLine) {
         const qreal offset = (topLine == 0 ? m_document->documentMargin() : 0) - m_lines.line(topLine).top;
         return line.top + line.height + offset;
     };
+    // From the first line that could be the top, down to where it fits.
+    int top = std::max(m_topLine, m_lines.lineAtHeight(line.top + line.height - height));
     while (top < index && bottomOf(top) > height)
         ++top;
     setTopLine(top);
@@ -521,16 +522,12 @@ void OutputBox::moveCursor(int position, QTextCursor::MoveMode mode, bool keepsX
 }
 
 // The position as many lines below (or above, for fewer than 0) as lines,
-// where the cursor stands across: the end of the last line below the text,
-// the start of the first above it.
+// where the cursor stands across; where there is no such line, position.
 int OutputBox::positionAcrossLines(int position, int lines) const
 {
-    const int from = m_lines.lineOf(position);
-    const int to = from + lines;
-    if (to < 0)
-        return 0;
-    if (to >= m_lines.count())
-        return m_document->characterCount() - 1;
+    const int to = m_lines.lineOf(position) + lines;
+    if (to < 0 || to >= m_lines.count())
+        return position;
     const TextLines::Shown shown = m_lines.shown(to);
     const TextLines::Line line = m_lines.line(to);
     const int within = shown.line().xToCursor(m_verticalX);
