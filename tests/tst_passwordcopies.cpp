@@ -472,10 +472,10 @@ void TestPasswordCopies::pressLeavesOnlyTheBoxsCopies_data()
 // Two copies are the box's: its document's text and the copy of its
 // paragraph that Qt's text cursor analyses to stand in it. Qt keeps both
 // as long as the box shows the password, and no public interface reaches
-// either. The copy that the window makes to hand
-// the password to the box is wiped once the box has its own; unwiped, it is
-// a third whole copy here. (Now and then a stretch of the password is also
-// left in a block Qt used while laying a line out: a trace.)
+// either. The copy that the window makes to hand the password to the box is
+// wiped once the box has its own; unwiped, it is a third whole copy here.
+// (Now and then a stretch of the password is also left in a block Qt used
+// while laying a line out: a trace.)
 void TestPasswordCopies::pressLeavesOnlyTheBoxsCopies()
 {
     QFETCH(int, length);
