@@ -191,7 +191,6 @@ OutputBox::OutputBox(QWidget *parent)
     , m_lines(*m_document)
 {
     m_document->setDocumentLayout(new NoLayout(m_document));
-    m_document->setUndoRedoEnabled(true);
     setFont(unshaped(font()));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -249,13 +248,6 @@ void OutputBox::setTextCursor(const QTextCursor &cursor)
     m_cursor = cursor;
     m_verticalX = -1;
     cursorChanged();
-}
-
-void OutputBox::setReadOnly(bool readOnly)
-{
-    m_readOnly = readOnly;
-    setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
-    viewport()->update();
 }
 
 void OutputBox::cursorChanged()
@@ -445,7 +437,7 @@ void OutputBox::ensureVisible(int position)
 
 bool OutputBox::showsCursor() const
 {
-    return !m_readOnly && m_cursorOn && hasFocus();
+    return m_cursorOn && hasFocus();
 }
 
 void OutputBox::restartBlink()
@@ -634,7 +626,7 @@ bool OutputBox::copyRange(int start, int end)
 bool OutputBox::cutRange(int start, int end)
 {
     QTextCursor selection = range(start, end);
-    if (m_readOnly || !selection.hasSelection() || !putOnClipboard(selection, QClipboard::Clipboard))
+    if (!selection.hasSelection() || !putOnClipboard(selection, QClipboard::Clipboard))
         return false;
     selection.removeSelectedText();
     return true;
@@ -654,7 +646,7 @@ void OutputBox::cut()
 // Cuts only what it could copy: where memory runs out the text stays.
 void OutputBox::cutSelection()
 {
-    if (m_readOnly || !m_cursor.hasSelection() || !putOnClipboard(m_cursor, QClipboard::Clipboard))
+    if (!m_cursor.hasSelection() || !putOnClipboard(m_cursor, QClipboard::Clipboard))
         return;
     m_cursor.removeSelectedText();
     cursorChanged();
@@ -741,10 +733,7 @@ bool OutputBox::edit(const QKeyEvent &event)
         deleteNextCharacter();
     } else if (event.matches(QKeySequence::DeleteEndOfLine)) {
         const QTextBlock block = m_cursor.block();
-        m_cursor.setPosition(std::max(m_cursor.position(), block.position() + block.length() - 1),
-                             QTextCursor::KeepAnchor);
-        if (!m_cursor.hasSelection())
-            m_cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        m_cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
         m_cursor.removeSelectedText();
         cursorChanged();
     } else if (const QString typed = typedText(event); !typed.isEmpty()) {
@@ -769,7 +758,7 @@ void OutputBox::keyPressEvent(QKeyEvent *event)
     }
     if (moveByRuns(*event) || navigate(*event))
         return;
-    if (m_readOnly || !edit(*event)) {
+    if (!edit(*event)) {
         event->ignore();
         return;
     }
@@ -800,7 +789,7 @@ bool OutputBox::event(QEvent *event)
 bool OutputBox::moveByRuns(const QKeyEvent &event)
 {
     const auto found = std::ranges::find_if(runKeys, [&event](const RunKey &run) { return event.matches(run.key); });
-    if (found == std::end(runKeys) || (found->deletes && m_readOnly))
+    if (found == std::end(runKeys))
         return false;
     if (!(found->deletes && m_cursor.hasSelection())) {
         const int from = m_cursor.position();
@@ -910,7 +899,7 @@ void OutputBox::mouseReleaseEvent(QMouseEvent *event)
         moveCursor(positionAt(point), QTextCursor::MoveAnchor);
     }
     m_selecting = false;
-    if (event->button() == Qt::MiddleButton && !m_readOnly && QGuiApplication::clipboard()->supportsSelection()) {
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
         const QMimeData *selection = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
         if (selection && canInsertFromMimeData(selection)) {
             moveCursor(positionAt(point), QTextCursor::MoveAnchor);
@@ -975,9 +964,8 @@ void OutputBox::startDrag()
     // A child of the viewport, where Qt's text boxes make theirs.
     auto *drag = new QDrag(viewport());
     drag->setMimeData(createMimeDataFromSelection());
-    const Qt::DropActions actions = m_readOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
     const QTextCursor dragged = m_cursor;
-    const Qt::DropAction action = drag->exec(actions, Qt::MoveAction);
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     if (action == Qt::MoveAction && drag->target() != viewport()) {
         QTextCursor moved = dragged;
         moved.removeSelectedText();
@@ -987,7 +975,7 @@ void OutputBox::startDrag()
 
 void OutputBox::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (m_readOnly || !canInsertFromMimeData(event->mimeData())) {
+    if (!canInsertFromMimeData(event->mimeData())) {
         event->ignore();
         return;
     }
@@ -998,7 +986,7 @@ void OutputBox::dragEnterEvent(QDragEnterEvent *event)
 
 void OutputBox::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (m_readOnly || !canInsertFromMimeData(event->mimeData())) {
+    if (!canInsertFromMimeData(event->mimeData())) {
         event->ignore();
         return;
     }
@@ -1016,7 +1004,7 @@ void OutputBox::dragLeaveEvent(QDragLeaveEvent *)
 void OutputBox::dropEvent(QDropEvent *event)
 {
     m_dropPosition = -1;
-    if (m_readOnly || !canInsertFromMimeData(event->mimeData())) {
+    if (!canInsertFromMimeData(event->mimeData())) {
         event->ignore();
         return;
     }
@@ -1047,8 +1035,6 @@ bool OutputBox::canInsertFromMimeData(const QMimeData *source) const
 
 void OutputBox::insertFromMimeData(const QMimeData *source)
 {
-    if (m_readOnly)
-        return;
     QString text = fitInput(source->text(), selectedLength());
     m_cursor.insertText(text);
     wipeUnlessShared(text);
@@ -1067,17 +1053,16 @@ QMenu *OutputBox::createStandardContextMenu()
         action->setObjectName(QLatin1String(name));
         action->setEnabled(enabled);
     };
-    const bool editable = !m_readOnly;
     const bool selected = m_cursor.hasSelection();
-    add("edit-undo", "&Undo", QKeySequence::Undo, editable && m_document->isUndoAvailable(), &OutputBox::undo);
-    add("edit-redo", "&Redo", QKeySequence::Redo, editable && m_document->isRedoAvailable(), &OutputBox::redo);
+    add("edit-undo", "&Undo", QKeySequence::Undo, m_document->isUndoAvailable(), &OutputBox::undo);
+    add("edit-redo", "&Redo", QKeySequence::Redo, m_document->isRedoAvailable(), &OutputBox::redo);
     menu->addSeparator();
-    add("edit-cut", "Cu&t", QKeySequence::Cut, editable && selected, &OutputBox::cutSelection);
+    add("edit-cut", "Cu&t", QKeySequence::Cut, selected, &OutputBox::cutSelection);
     add("edit-copy", "&Copy", QKeySequence::Copy, selected, &OutputBox::copy);
     const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
-    add("edit-paste", "&Paste", QKeySequence::Paste, editable && clipboard && canInsertFromMimeData(clipboard),
+    add("edit-paste", "&Paste", QKeySequence::Paste, clipboard && canInsertFromMimeData(clipboard),
         &OutputBox::paste);
-    add("edit-delete", "Delete", QKeySequence::UnknownKey, editable && selected, [this] {
+    add("edit-delete", "Delete", QKeySequence::UnknownKey, selected, [this] {
         m_cursor.removeSelectedText();
         cursorChanged();
     });
@@ -1138,10 +1123,6 @@ qsizetype OutputBox::selectedLength() const
 
 void OutputBox::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (m_readOnly) {
-        event->ignore();
-        return;
-    }
     const QString commit = fitInput(event->commitString(), selectedLength() + event->replacementLength());
     m_cursor.beginEditBlock();
     if (event->replacementLength() > 0 || event->replacementStart() != 0) {
@@ -1186,10 +1167,6 @@ QVariant OutputBox::inputMethodQuery(Qt::InputMethodQuery query) const
 QVariant OutputBox::inputMethodQuery(Qt::InputMethodQuery query, const QVariant &) const
 {
     switch (query) {
-    case Qt::ImEnabled:
-        return !m_readOnly;
-    case Qt::ImHints:
-        return int(inputMethodHints());
     case Qt::ImSurroundingText:
     case Qt::ImCurrentSelection:
     case Qt::ImTextBeforeCursor:
@@ -1202,12 +1179,6 @@ QVariant OutputBox::inputMethodQuery(Qt::InputMethodQuery query, const QVariant 
     case Qt::ImCursorRectangle:
     case Qt::ImAnchorRectangle:
         return QRectF(cursorRect()).translated(viewport()->pos());
-    case Qt::ImFont:
-        return font();
-    case Qt::ImMaximumTextLength:
-        return QVariant(); // no limit the input method should keep to
-    case Qt::ImReadOnly:
-        return m_readOnly;
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }

@@ -48,8 +48,6 @@ public:
     void insertPlainText(const QString &text);
     QTextCursor textCursor() const { return m_cursor; }
     void setTextCursor(const QTextCursor &cursor);
-    bool isReadOnly() const { return m_readOnly; }
-    void setReadOnly(bool readOnly);
 
     // Where the cursor stands, and the cursor at a point, in the viewport.
     QRect cursorRect(const QTextCursor &cursor) const;
@@ -198,7 +196,6 @@ private:
     Place m_place;
     TextLines m_lines;
     int m_topLine = 0;
-    bool m_readOnly = false;
     // Where Up and Down keep the cursor across lines, or below 0 for where
     // it stands.
     qreal m_verticalX = -1;
