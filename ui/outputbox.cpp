@@ -1060,8 +1060,7 @@ QMenu *OutputBox::createStandardContextMenu()
     add("edit-cut", "Cu&t", QKeySequence::Cut, selected, &OutputBox::cutSelection);
     add("edit-copy", "&Copy", QKeySequence::Copy, selected, &OutputBox::copy);
     const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
-    add("edit-paste", "&Paste", QKeySequence::Paste, clipboard && canInsertFromMimeData(clipboard),
-        &OutputBox::paste);
+    add("edit-paste", "&Paste", QKeySequence::Paste, clipboard && canInsertFromMimeData(clipboard), &OutputBox::paste);
     add("edit-delete", "Delete", QKeySequence::UnknownKey, selected, [this] {
         m_cursor.removeSelectedText();
         cursorChanged();
