@@ -7,7 +7,6 @@
 #include "ui/secretcopy.h"
 #include "ui/whitespaceruns.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -47,24 +46,6 @@ QFont unshaped(QFont font)
     font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
-
-// The document lays nothing out: the box shows its lines itself, and a
-// layout of Qt's would lay every paragraph out again at each change.
-class NoLayout final : public QAbstractTextDocumentLayout
-{
-public:
-    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
-
-    void draw(QPainter *, const PaintContext &) override { }
-    int hitTest(const QPointF &, Qt::HitTestAccuracy) const override { return -1; }
-    int pageCount() const override { return 1; }
-    QSizeF documentSize() const override { return {}; }
-    QRectF frameBoundingRect(QTextFrame *) const override { return {}; }
-    QRectF blockBoundingRect(const QTextBlock &) const override { return {}; }
-
-protected:
-    void documentChanged(int, int, int) override { }
-};
 
 // The text a key types into the box, or nothing for keys that move the
 // cursor, delete or run shortcuts: Qt's text control's own test, on the
@@ -190,7 +171,6 @@ OutputBox::OutputBox(QWidget *parent)
     , m_cursor(m_document)
     , m_lines(*m_document)
 {
-    m_document->setDocumentLayout(new NoLayout(m_document));
     setFont(unshaped(font()));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -6,6 +6,7 @@
 #include "gen/securememory.h"
 #include "ui/whitespaceruns.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -53,6 +54,25 @@ void endAfterWhiteSpace(QTextLine &line, const QString &text)
     // the text up to the break holds exactly that text.
     line.setLineWidth(line.cursorToX(breakAt) - line.cursorToX(start));
 }
+
+// The document's own layout lays nothing out: a layout of Qt's would lay
+// every paragraph out again at each change. Without any, the document
+// reports no changes.
+class NoLayout final : public QAbstractTextDocumentLayout
+{
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+
+    void draw(QPainter *, const PaintContext &) override { }
+    int hitTest(const QPointF &, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame *) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock &) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override { }
+};
 
 } // namespace
 
@@ -125,6 +145,7 @@ TextLines::Shown::~Shown()
 TextLines::TextLines(QTextDocument &document)
     : m_document(document)
 {
+    document.setDocumentLayout(new NoLayout(&document));
 }
 
 TextLines::~TextLines() = default;
@@ -236,11 +257,18 @@ void TextLines::update(int from, int removed, int added)
         return;
     }
     const int end = m_document.characterCount() - 1;
+    const int moved = (end + 1) - (m_paragraphs.back()->position + m_paragraphs.back()->length + 1);
+    // A change reported as more or less than the text changed by (a new
+    // layout is told the whole text was added) is followed by breaking
+    // every paragraph again.
+    if (added - removed != moved) {
+        rebuild();
+        return;
+    }
     const std::size_t first = paragraphAt(from);
     const std::size_t last = paragraphAt(from + removed);
     const QTextBlock firstBlock = m_document.findBlock(from);
     const QTextBlock lastBlock = m_document.findBlock(std::min(from + added, end));
-    const int moved = (end + 1) - (m_paragraphs.back()->position + m_paragraphs.back()->length + 1);
 
     Paragraph &edited = *m_paragraphs[first];
     bool withinOne = first == last && firstBlock == lastBlock && !edited.layout;

@@ -25,7 +25,8 @@ namespace quillmark {
 // (LineBreaker) and only the lines on screen are ever laid out; any other
 // paragraph is laid out whole by Qt, as a text box lays it out. Either way
 // its lines end where the platform's edit control ends them. Heights are
-// those of the document's content, the first line's top at 0.
+// those of the document's content, the first line's top at 0. The document
+// is given a layout that lays nothing out; pass its changes to update().
 class TextLines
 {
 public:
