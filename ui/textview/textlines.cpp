@@ -161,6 +161,7 @@ void TextLines::reset(const QFont &font, qreal width)
     line.setLeadingIncluded(true);
     probe.endLayout();
     m_asciiHeight = line.height();
+    m_asciiNaturalHeight = line.naturalTextRect().height();
     m_asciiStep = stepBelow(line);
     rebuild();
 }
@@ -379,12 +380,12 @@ TextLines::Line TextLines::line(int index) const
         const QTextLine line = paragraph.layout->lineAt(within);
         const int start = paragraph.placing.toDocument(line.textStart());
         const int end = paragraph.placing.toDocument(line.textStart() + line.textLength());
-        return {start, end, paragraph.top + line.y(), line.height(), endsParagraph};
+        return {start, end, paragraph.top + line.y(), line.height(), line.naturalTextRect().height(), endsParagraph};
     }
     const int start = paragraph.position + paragraph.lines[within].start;
     const int end =
         endsParagraph ? paragraph.position + paragraph.length : paragraph.position + paragraph.lines[within + 1].start;
-    return {start, end, paragraph.top + within * m_asciiStep, m_asciiHeight, endsParagraph};
+    return {start, end, paragraph.top + within * m_asciiStep, m_asciiHeight, m_asciiNaturalHeight, endsParagraph};
 }
 
 int TextLines::lineAtHeight(qreal y) const
