@@ -983,13 +983,7 @@ void OutputBox::startDrag()
 
 void OutputBox::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!canInsertFromMimeData(event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    m_dropPosition = positionAt(event->position());
-    event->acceptProposedAction();
-    viewport()->update();
+    dragMoveEvent(event);
 }
 
 void OutputBox::dragMoveEvent(QDragMoveEvent *event)
