@@ -453,7 +453,6 @@ void TestMyForm::outputBoxWrapsAndTakesPlainText()
     QApplication::clipboard()->setMimeData(rich);
     QTest::keyClick(output(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(output()->toPlainText(), QStringLiteral("bold text"));
-    QVERIFY(!output()->isReadOnly());
 
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));

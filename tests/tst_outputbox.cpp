@@ -80,6 +80,7 @@ private slots:
     void pressesThatWaitedForTheBoxAreAllApplied_data();
     void pressesThatWaitedForTheBoxAreAllApplied();
     void inputMethodLearnsNoText();
+    void inputMethodComposesAtTheCursor();
 
     void doubleClickSelectsARun_data();
     void doubleClickSelectsARun();
@@ -514,6 +515,27 @@ void TestOutputBox::inputMethodLearnsNoText()
     commit.setCommitString(QStringLiteral("ab"));
     QApplication::sendEvent(output(), &commit);
     QCOMPARE(output()->toPlainText(), QStringLiteral("ab"));
+}
+
+// What an input method composes stands at the cursor, outside the text,
+// until it is committed.
+void TestOutputBox::inputMethodComposesAtTheCursor()
+{
+    writeText(QStringLiteral("ab"));
+    QTest::keyClick(output(), Qt::Key_End);
+    const QFontMetricsF metrics(output()->font());
+    const int before = output()->cursorRect().left();
+
+    QInputMethodEvent composing(QStringLiteral("xy"), {{QInputMethodEvent::Cursor, 1, 1, QVariant()}});
+    QApplication::sendEvent(output(), &composing);
+    QCOMPARE(output()->toPlainText(), QStringLiteral("ab"));
+    QVERIFY(std::abs(output()->cursorRect().left() - (before + metrics.horizontalAdvance(u'x'))) <= 1);
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("z"));
+    QApplication::sendEvent(output(), &commit);
+    QCOMPARE(output()->toPlainText(), QStringLiteral("abz"));
+    QVERIFY(std::abs(output()->cursorRect().left() - (before + metrics.horizontalAdvance(u'z'))) <= 1);
 }
 
 // Text in the box as typed or pasted, the cursor at its start.
