@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
 
@@ -112,14 +113,15 @@ private slots:
 
 private:
     std::unique_ptr<MyForm> form;
-    // An output box the window's interfaces never stood in front of: asked
-    // before the first window exists, Qt's interface stays its own.
-    std::unique_ptr<OutputBox> qtsOwnBox;
+    // Qt's own plain text box, which the window's interfaces never stood in
+    // front of: asked before the first window exists, Qt's interface stays
+    // its own.
+    std::unique_ptr<QPlainTextEdit> qtsOwnBox;
 };
 
 void TestAccessibleText::initTestCase()
 {
-    qtsOwnBox = std::make_unique<OutputBox>();
+    qtsOwnBox = std::make_unique<QPlainTextEdit>();
     QVERIFY(textOf(qtsOwnBox.get()));
 }
 

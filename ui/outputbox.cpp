@@ -4,6 +4,7 @@
 #include "ui/outputbox.h"
 
 #include "gen/securememory.h"
+#include "ui/a11y/outputboxaccessible.h"
 #include "ui/secretcopy.h"
 #include "ui/whitespaceruns.h"
 
@@ -203,6 +204,7 @@ OutputBox::OutputBox(QWidget *parent)
     setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     connect(m_document, &QTextDocument::contentsChange, this, &OutputBox::documentChanged);
     connect(m_document, &QTextDocument::contentsChanged, this, &OutputBox::textChanged);
+    reportToReaders(*this);
     relayOut();
 }
 

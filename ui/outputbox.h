@@ -40,6 +40,9 @@ public:
     // paste or drop is cut to what fits and a key typed into a full box does
     // nothing; text the program writes (setPlainText) is not limited.
     static constexpr qsizetype maxInputLength = 32'767;
+    // The part of text that fits in place of replaced characters of the
+    // box's text.
+    QString fitInput(const QString &text, qsizetype replaced) const;
 
     QTextDocument *document() const { return m_document; }
     QString toPlainText() const;
@@ -172,10 +175,8 @@ private:
     bool showsCursor() const;
     void restartBlink();
 
-    // How many characters fit in place of replaced ones of the box's text,
-    // and the part of text that fits there.
+    // How many characters fit in place of replaced ones of the box's text.
     qsizetype roomForInput(qsizetype replaced) const;
-    QString fitInput(const QString &text, qsizetype replaced) const;
     qsizetype selectedLength() const;
 
     QTextDocument *m_document;
