@@ -110,6 +110,8 @@ private slots:
     void rangesAndPlaces();
     void insertionsKeepToTheLimit_data();
     void insertionsKeepToTheLimit();
+    void outputLinesAreTheRowsShown_data();
+    void outputLinesAreTheRowsShown();
 
 private:
     std::unique_ptr<MyForm> form;
@@ -320,6 +322,45 @@ void TestAccessibleText::insertionsKeepToTheLimit()
     else
         QVERIFY(lineEdit->text().size() <= lineEdit->maxLength());
     QVERIFY(lineEdit->text().startsWith(before.left(std::max(offset, 0))));
+}
+
+void TestAccessibleText::outputLinesAreTheRowsShown_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("runs between spaces") << QStringLiteral("Kq7#pL2x Wm9!zR4$tY8v ").repeated(150);
+    QString digits;
+    for (int i = 0; i < 3000; ++i)
+        digits += QChar(u'0' + (i * 7) % 10);
+    QTest::newRow("one run of digits") << digits;
+}
+
+// A long password read line by line, as a reader reads it: each line is a
+// row the output box shows, from the character at the box's left edge to
+// the last one on its row; a line that wraps at a space ends before it, and
+// the next row starts after it.
+void TestAccessibleText::outputLinesAreTheRowsShown()
+{
+    QFETCH(QString, password);
+    auto *box = control<OutputBox>(*form, "textBox2");
+    box->setPlainText(password);
+    QAccessibleTextInterface *text = textOf(box);
+    QVERIFY(text);
+    const int left = text->characterRect(0).left();
+    int rows = 0;
+    for (int offset = 0; offset < password.size(); ++rows) {
+        int start = -3, end = -3;
+        const QString line = text->textAtOffset(offset + 1, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(start, offset);
+        QVERIFY(start < end);
+        QCOMPARE(line, password.mid(start, end - start));
+        const QRect first = text->characterRect(start);
+        QCOMPARE(first.left(), left);
+        QCOMPARE(text->characterRect(end - 1).top(), first.top());
+        offset = end < password.size() && password[end] == u' ' ? end + 1 : end;
+        if (offset < password.size())
+            QVERIFY(text->characterRect(offset).top() > first.top());
+    }
+    QVERIFY2(rows > 10, qPrintable(QString::number(rows)));
 }
 
 } // namespace quillmark
