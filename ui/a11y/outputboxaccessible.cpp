@@ -12,6 +12,8 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace quillmark {
 
@@ -19,11 +21,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The characters a word stops at besides white space, as Qt's text cursor
-// knows them.
-bool separatesWords(QChar character)
+// What a character is to Qt's text cursor when it moves by words: white
+// space, one of the characters a word stops at besides it, or part of a
+// word. Looked up from a table, since a word read may cross a million of
+// them.
+enum class WordPart { Space, Separator, Letter };
+
+WordPart wordPartOf(QChar character)
 {
-    return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(character);
+    static constexpr std::u16string_view separators = u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\";
+    static constexpr std::array<bool, 128> separates = [] {
+        std::array<bool, 128> table{};
+        for (const char16_t separator : separators)
+            table[separator] = true;
+        return table;
+    }();
+    const char16_t code = character.unicode();
+    if (code < separates.size() && separates[code])
+        return WordPart::Separator;
+    return character.isSpace() ? WordPart::Space : WordPart::Letter;
 }
 
 // How far around a position the next grapheme boundary is looked for:
@@ -426,33 +442,25 @@ OutputBoxAccessible::Item OutputBoxAccessible::wordAt(int position) const
     const QTextBlock block = document.findBlock(position);
     const int base = block.position();
     const int length = block.length() - 1;
-    const auto space = [&](int at) { return document.characterAt(base + at).isSpace(); };
-    const auto separator = [&](int at) { return separatesWords(document.characterAt(base + at)); };
+    const auto part = [&](int at) { return wordPartOf(document.characterAt(base + at)); };
 
     int start = position - base;
-    const bool afterTheLastWord = start == length && start > 0 && (space(start - 1) || separator(start - 1));
+    const bool afterTheLastWord = start == length && start > 0 && part(start - 1) != WordPart::Letter;
     if (start > 0 && !afterTheLastWord) {
         if (start < length)
             ++start;
-        while (start > 0 && space(start - 1))
+        while (start > 0 && part(start - 1) == WordPart::Space)
             --start;
-        if (start > 0 && separator(start - 1)) {
-            while (start > 0 && separator(start - 1))
-                --start;
-        } else {
-            while (start > 0 && !space(start - 1) && !separator(start - 1))
-                --start;
-        }
+        const WordPart before =
+            start > 0 && part(start - 1) == WordPart::Separator ? WordPart::Separator : WordPart::Letter;
+        while (start > 0 && part(start - 1) == before)
+            --start;
     }
 
     int end = start;
-    if (end < length && separator(end)) {
-        while (end < length && separator(end))
-            ++end;
-    } else {
-        while (end < length && !space(end) && !separator(end))
-            ++end;
-    }
+    const WordPart after = end < length && part(end) == WordPart::Separator ? WordPart::Separator : WordPart::Letter;
+    while (end < length && part(end) == after)
+        ++end;
     return {base + start, base + end};
 }
 
