@@ -543,8 +543,10 @@ void OutputBoxAccessible::replaceText(int start, int end, const QString &text)
 namespace {
 
 // The events of Qt's text boxes: the change of the text first, then the
-// caret's move, then the selection's change, which Qt reports whenever a
-// selection is made, changed or cleared.
+// caret, then the selection, which Qt reports whenever a selection is made,
+// changed or cleared. Qt reports the caret after every edit that reaches
+// it, whether it moved or not, and after a whole new text only once the
+// box has placed it afresh.
 class ReaderEvents final : public QObject
 {
 public:
@@ -555,26 +557,46 @@ public:
         , m_anchor(box.textCursor().anchor())
     {
         connect(box.document(), &QTextDocument::contentsChange, this, &ReaderEvents::textChanged);
-        connect(&box, &OutputBox::textChanged, this, &ReaderEvents::cursorMoved);
+        connect(&box, &OutputBox::textChanged, this, &ReaderEvents::edited);
         connect(&box, &OutputBox::cursorPositionChanged, this, &ReaderEvents::cursorMoved);
         connect(&box, &OutputBox::selectionChanged, this, &ReaderEvents::cursorMoved);
     }
 
 private:
-    void textChanged(int from, int removed, int added) const;
-    void cursorMoved();
+    // What the caret waits for: nothing, the end of an edit that reached
+    // it, or the box's own move after a whole new text.
+    enum class Caret { Reported, AfterEdit, AfterNewText };
+
+    void textChanged(int from, int removed, int added);
+    void sendTextEvent(int from, int removed, int added) const;
+    void edited();
+    void cursorMoved() { report(m_caret != Caret::Reported); }
+    void report(bool caretReached);
 
     OutputBox &m_box;
     int m_position;
     int m_anchor;
+    Caret m_caret = Caret::Reported;
 };
+
+void ReaderEvents::textChanged(int from, int removed, int added)
+{
+    if (m_caret == Caret::AfterNewText)
+        report(true);
+    if (QAccessible::isActive())
+        sendTextEvent(from, removed, added);
+    if (m_box.textCursor().position() < from)
+        return;
+    // The document reports a whole new text with one character more than
+    // it holds.
+    const bool newText = from == 0 && added >= m_box.document()->characterCount();
+    m_caret = newText ? Caret::AfterNewText : Caret::AfterEdit;
+}
 
 // The text added goes with the event; of the text removed, only its length,
 // as spaces.
-void ReaderEvents::textChanged(int from, int removed, int added) const
+void ReaderEvents::sendTextEvent(int from, int removed, int added) const
 {
-    if (!QAccessible::isActive())
-        return;
     const QTextDocument &document = *m_box.document();
     QTextCursor addedRange(m_box.document());
     addedRange.setPosition(from);
@@ -596,25 +618,31 @@ void ReaderEvents::textChanged(int from, int removed, int added) const
     wipeUnlessShared(addedText);
 }
 
-void ReaderEvents::cursorMoved()
+void ReaderEvents::edited()
+{
+    if (m_caret == Caret::AfterEdit)
+        report(true);
+}
+
+void ReaderEvents::report(bool caretReached)
 {
     const QTextCursor cursor = m_box.textCursor();
     const int position = cursor.position();
     const int anchor = cursor.anchor();
-    if (position == m_position && anchor == m_anchor)
-        return;
+    const bool changed = position != m_position || anchor != m_anchor;
     const bool selected = position != anchor;
-    const bool wasSelected = m_position != m_anchor;
-    const bool moved = position != m_position;
+    const bool selectionChanged = selected != (m_position != m_anchor) || (selected && changed);
+    const bool caret = caretReached || position != m_position;
     m_position = position;
     m_anchor = anchor;
+    m_caret = Caret::Reported;
     if (!QAccessible::isActive())
         return;
-    if (moved) {
+    if (caret) {
         QAccessibleTextCursorEvent event(&m_box, position);
         QAccessible::updateAccessibility(&event);
     }
-    if (selected || wasSelected) {
+    if (selectionChanged) {
         QAccessibleTextSelectionEvent event(&m_box, anchor, position);
         QAccessible::updateAccessibility(&event);
     }
