@@ -14,13 +14,13 @@ class OutputBox;
 
 // The output box as a screen reader knows a multi-line edit: its role,
 // states, texts and text interfaces answer as Qt's interface of a plain
-// text box does, offsets outside the text included, with three
-// corrections: a point finds the character under it, a range can be
-// scrolled into view, and an insertion keeps to the box's input limit (as
-// BoundedText holds a line edit's). Every answer reads only what it is
-// asked for: a character, a word or a line of a password of a million
-// characters, never the whole text, except where Qt's answer is the whole
-// text (the value, a paragraph, the text around a sentence); each copy it
+// text box does, offsets outside the text included, with these
+// corrections: a character's box lies where the box draws it, a point finds
+// the character under it, a range can be scrolled into view, and an edit
+// keeps to the text and to the box's input limit (as BoundedText holds a
+// line edit's) and is refused while the box is read-only. Every answer reads
+// only the text it needs, the character, word or line asked for; sentences
+// alone are found in the whole paragraph, as Qt finds them. Each copy it
 // makes of the text is wiped.
 class OutputBoxAccessible final : public QAccessibleWidget,
                                   public QAccessibleTextInterface,
