@@ -4,10 +4,10 @@
 #include "tests/support/formdriver.h"
 #include "tests/support/offscreen.h"
 #include "ui/myform.h"
+#include "ui/outputbox.h"
 
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -45,7 +45,7 @@ private slots:
 private:
     QString press() { return testing::pressAnsweringDialog(*form); }
     void typeLength(const QString &text) { testing::typeLength(*form, text); }
-    QPlainTextEdit *output() const { return control<QPlainTextEdit>(*form, "textBox2"); }
+    OutputBox *output() const { return control<OutputBox>(*form, "textBox2"); }
 
     std::unique_ptr<MyForm> form;
 };

@@ -22,7 +22,6 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 
@@ -83,7 +82,7 @@ private:
     // Markdown would read as emphasis, are all but sure to come.
     QString pressWithSymbols();
     void selectAllOfTheOutput();
-    QPlainTextEdit *output() const { return control<QPlainTextEdit>(*form, "textBox2"); }
+    OutputBox *output() const { return control<OutputBox>(*form, "textBox2"); }
     QLineEdit *lengthBox() const { return control<QLineEdit>(*form, "textBox1"); }
     static const QMimeData *clipboardData() { return QApplication::clipboard()->mimeData(); }
 

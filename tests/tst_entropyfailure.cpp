@@ -9,8 +9,8 @@
 #include "tests/support/formdriver.h"
 #include "tests/support/offscreen.h"
 #include "ui/myform.h"
+#include "ui/outputbox.h"
 
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include <sys/random.h>
@@ -93,12 +93,12 @@ void TestEntropyFailure::pressFailsAndKeepsTheLength()
     const QString message = testing::pressAnsweringDialog(form);
     fault = {};
     QVERIFY(!message.isEmpty());
-    QVERIFY(testing::control<QPlainTextEdit>(form, "textBox2")->toPlainText().isEmpty());
+    QVERIFY(testing::control<OutputBox>(form, "textBox2")->toPlainText().isEmpty());
     QCOMPARE(testing::sizeSim(form), kept);
 
     testing::typeLength(form, QStringLiteral("7"));
     QVERIFY(testing::pressAnsweringDialog(form).isNull());
-    QCOMPARE(testing::control<QPlainTextEdit>(form, "textBox2")->toPlainText().size(), 7);
+    QCOMPARE(testing::control<OutputBox>(form, "textBox2")->toPlainText().size(), 7);
 }
 
 void TestEntropyFailure::rejectedLengthDrawsNothing()
@@ -149,7 +149,7 @@ void TestEntropyFailure::kernelFaultIsWorded()
     fault = {result, error, failingCalls};
     const QString message = testing::pressAnsweringDialog(form);
     fault = {};
-    const QString password = testing::control<QPlainTextEdit>(form, "textBox2")->toPlainText();
+    const QString password = testing::control<OutputBox>(form, "textBox2")->toPlainText();
     if (reason.isNull()) {
         QVERIFY2(message.isNull(), qPrintable(message));
         QCOMPARE(password.size(), 12);

@@ -103,7 +103,8 @@ void TestLineBreaks::breaksWhereQtBreaks_data()
     QTest::newRow("spaces wider than a line") << QStringLiteral("a") + QString(400, u' ') + QStringLiteral("b c");
     QTest::newRow("leading spaces") << QStringLiteral("   fjord fjord fjord").repeated(10);
     QTest::newRow("every printable character")
-        << QStringLiteral(" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~")
+        << QStringLiteral(
+               " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~")
                .repeated(8);
     QTest::newRow("one character") << QStringLiteral("x");
 }

@@ -8,6 +8,8 @@
 #include "ui/formlayout.h"
 #include "ui/messages.h"
 #include "ui/myform.h"
+#include "ui/outputbox.h"
+#include "ui/textview/textlines.h"
 #include "ui/windowicon.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -23,7 +25,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -144,7 +145,7 @@ private:
     void act(const QString &step, bool byKeyboard);
     void typeLength(const QString &text) { testing::typeLength(*form, text); }
     void press() { QTest::mouseClick(control<QPushButton>("button1"), Qt::LeftButton); }
-    QPlainTextEdit *output() const { return control<QPlainTextEdit>("textBox2"); }
+    OutputBox *output() const { return control<OutputBox>("textBox2"); }
 
     std::unique_ptr<MyForm> form;
 };
@@ -443,7 +444,7 @@ void TestMyForm::outputBoxWrapsAndTakesPlainText()
     act(QStringLiteral("radioButton6"), false);
     typeLength(QStringLiteral("400"));
     press();
-    QVERIFY(output()->document()->firstBlock().layout()->lineCount() > 1);
+    QVERIFY(output()->lineBounds(0).end < output()->toPlainText().size());
 
     output()->clear();
     auto *rich = new QMimeData;
@@ -452,7 +453,6 @@ void TestMyForm::outputBoxWrapsAndTakesPlainText()
     QApplication::clipboard()->setMimeData(rich);
     QTest::keyClick(output(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(output()->toPlainText(), QStringLiteral("bold text"));
-    QVERIFY(!output()->isReadOnly());
 
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -467,10 +467,12 @@ void TestMyForm::outputBoxDrawsEveryCharacterOnItsOwn()
     // Letters that a shaping font joins into ligatures or kerns together.
     const QString password = QStringLiteral("ffiflToAVWaffle");
     output()->setPlainText(password);
-    const QTextBlock block = output()->document()->firstBlock();
-    output()->document()->documentLayout()->blockBoundingRect(block);
-    QCOMPARE(block.layout()->lineCount(), 1);
-    const QTextLine line = block.layout()->lineAt(0);
+    QCOMPARE(output()->lineBounds(0).end, password.size());
+    // The layout the box draws its line with.
+    TextLines lines(*output()->document());
+    lines.reset(output()->font(), output()->viewport()->width());
+    const TextLines::Shown shown = lines.shown(0);
+    const QTextLine line = shown.line();
 
     qsizetype glyphs = 0;
     for (const QGlyphRun &run : line.glyphRuns())

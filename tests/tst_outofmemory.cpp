@@ -19,7 +19,6 @@
 #include <QDrag>
 #include <QKeySequence>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -92,7 +91,7 @@ private slots:
     void pressSaysSoInRussianAndTheWindowGoesOn();
 
 private:
-    QPlainTextEdit *output() const { return control<QPlainTextEdit>(*form, "textBox2"); }
+    OutputBox *output() const { return control<OutputBox>(*form, "textBox2"); }
     void copyBy(const QString &way);
 
     std::unique_ptr<MyForm> form;

@@ -7,6 +7,7 @@
 #include "tests/support/formdriver.h"
 #include "tests/support/offscreen.h"
 #include "ui/myform.h"
+#include "ui/outputbox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,6 +80,7 @@ private slots:
     void pressesThatWaitedForTheBoxAreAllApplied_data();
     void pressesThatWaitedForTheBoxAreAllApplied();
     void inputMethodLearnsNoText();
+    void inputMethodComposesAtTheCursor();
 
     void doubleClickSelectsARun_data();
     void doubleClickSelectsARun();
@@ -94,7 +96,7 @@ private:
         return testing::control<T>(*form, name);
     }
 
-    QPlainTextEdit *output() const { return control<QPlainTextEdit>("textBox2"); }
+    OutputBox *output() const { return control<OutputBox>("textBox2"); }
     void pressWithLength(int length);
     void sendKey(QWidget *box) const;
     void pasteByKeys(const QString &text);
@@ -141,21 +143,21 @@ void TestOutputBox::pasteByKeys(const QString &text)
 // characters, and the ink of the last one where it reaches past its advance.
 void TestOutputBox::checkEditControlBreaks() const
 {
-    const QTextBlock block = output()->document()->firstBlock();
-    const QString text = block.text();
-    const QTextLayout *layout = block.layout();
+    const QString text = output()->document()->firstBlock().text();
     const QFontMetricsF metrics(output()->font());
     const qreal width = output()->viewport()->width() - 2 * output()->document()->documentMargin();
     const auto fits = [&metrics, width](const QString &part) {
         const qreal overhang = std::max<qreal>(0, -metrics.rightBearing(part.back()));
         return metrics.horizontalAdvance(part) + overhang <= width;
     };
+    QList<OutputBox::LineBounds> lines{output()->lineBounds(0)};
+    while (lines.back().end < text.size())
+        lines.append(output()->lineBounds(lines.back().end));
 
-    QVERIFY(layout->lineCount() > 2);
-    for (int i = 0; i + 1 < layout->lineCount(); ++i) {
-        const QTextLine line = layout->lineAt(i);
-        const QString shown = text.mid(line.textStart(), line.textLength());
-        const QString rest = text.mid(line.textStart() + line.textLength());
+    QVERIFY(lines.size() > 2);
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        const QString shown = text.mid(lines[i].start, lines[i].end - lines[i].start);
+        const QString rest = text.mid(lines[i].end);
         const QString where = QStringLiteral("line %1: \"%2\"").arg(i).arg(shown);
         if (shown.back() == u' ') {
             QString words = shown;
@@ -513,6 +515,27 @@ void TestOutputBox::inputMethodLearnsNoText()
     commit.setCommitString(QStringLiteral("ab"));
     QApplication::sendEvent(output(), &commit);
     QCOMPARE(output()->toPlainText(), QStringLiteral("ab"));
+}
+
+// What an input method composes stands at the cursor, outside the text,
+// until it is committed.
+void TestOutputBox::inputMethodComposesAtTheCursor()
+{
+    writeText(QStringLiteral("ab"));
+    QTest::keyClick(output(), Qt::Key_End);
+    const QFontMetricsF metrics(output()->font());
+    const int before = output()->cursorRect().left();
+
+    QInputMethodEvent composing(QStringLiteral("xy"), {{QInputMethodEvent::Cursor, 1, 1, QVariant()}});
+    QApplication::sendEvent(output(), &composing);
+    QCOMPARE(output()->toPlainText(), QStringLiteral("ab"));
+    QVERIFY(std::abs(output()->cursorRect().left() - (before + metrics.horizontalAdvance(u'x'))) <= 1);
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("z"));
+    QApplication::sendEvent(output(), &commit);
+    QCOMPARE(output()->toPlainText(), QStringLiteral("abz"));
+    QVERIFY(std::abs(output()->cursorRect().left() - (before + metrics.horizontalAdvance(u'z'))) <= 1);
 }
 
 // Text in the box as typed or pasted, the cursor at its start.

@@ -391,7 +391,7 @@ private:
     // else runs: the scan sees what the press left before Qt's next
     // allocations can overwrite it.
     AfterPress pressAndScan(std::vector<PasswordBuffer> &passwords, MemoryScan &scan, int length);
-    QPlainTextEdit *output() const { return control<QPlainTextEdit>(*form, "textBox2"); }
+    OutputBox *output() const { return control<OutputBox>(*form, "textBox2"); }
 
     std::unique_ptr<MyForm> form;
 };
@@ -469,12 +469,13 @@ void TestPasswordCopies::pressLeavesOnlyTheBoxsCopies_data()
     addLengths(true);
 }
 
-// Two copies are the box's: its document's text and the laid-out line's
-// copy of it. Qt keeps both as long as the box shows the password, and no
-// public interface reaches either. The copy that the window makes to hand
-// the password to the box is wiped once the box has its own; unwiped, it is
-// a third whole copy here. (Now and then a stretch of the password is also
-// left in a block Qt used while laying it out: a trace.)
+// Two copies are the box's: its document's text and the copy of its
+// paragraph that Qt's text cursor analyses to stand in it. Qt keeps both
+// as long as the box shows the password, and no public interface reaches
+// either. The copy that the window makes to hand the password to the box is
+// wiped once the box has its own; unwiped, it is a third whole copy here.
+// (Now and then a stretch of the password is also left in a block Qt used
+// while laying a line out: a trace.)
 void TestPasswordCopies::pressLeavesOnlyTheBoxsCopies()
 {
     QFETCH(int, length);
@@ -494,7 +495,7 @@ void TestPasswordCopies::nextPressLeavesNoWholeCopyOfThePrevious_data()
 }
 
 // The next press empties the box, and Qt frees the document's text and the
-// line's copy without wiping them; the password that follows, of the same
+// cursor's copy without wiping them; the password that follows, of the same
 // length, is built in blocks of the same sizes, which the allocator as a
 // rule hands out again, and overwrites them. A freed block that is not
 // reused keeps what it held: of the longer passwords only stretches were

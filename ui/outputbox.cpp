@@ -8,7 +8,6 @@
 #include "ui/secretcopy.h"
 #include "ui/whitespaceruns.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -48,24 +47,6 @@ QFont unshaped(QFont font)
     font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
-
-// The document lays nothing out: the box shows its lines itself, and a
-// layout of Qt's would lay every paragraph out again at each change.
-class NoLayout final : public QAbstractTextDocumentLayout
-{
-public:
-    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
-
-    void draw(QPainter *, const PaintContext &) override { }
-    int hitTest(const QPointF &, Qt::HitTestAccuracy) const override { return -1; }
-    int pageCount() const override { return 1; }
-    QSizeF documentSize() const override { return {}; }
-    QRectF frameBoundingRect(QTextFrame *) const override { return {}; }
-    QRectF blockBoundingRect(const QTextBlock &) const override { return {}; }
-
-protected:
-    void documentChanged(int, int, int) override { }
-};
 
 // The text a key types into the box, or nothing for keys that move the
 // cursor, delete or run shortcuts: Qt's text control's own test, on the
@@ -191,8 +172,6 @@ OutputBox::OutputBox(QWidget *parent)
     , m_cursor(m_document)
     , m_lines(*m_document)
 {
-    m_document->setDocumentLayout(new NoLayout(m_document));
-    m_document->setUndoRedoEnabled(true);
     setFont(unshaped(font()));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -224,22 +203,21 @@ QString OutputBox::toPlainText() const
 
 void OutputBox::setPlainText(const QString &text)
 {
-    const QTextCursor before = m_cursor;
     m_document->setUndoRedoEnabled(false);
     m_document->setPlainText(text);
     m_document->setUndoRedoEnabled(true);
     m_cursor = QTextCursor(m_document);
+    m_cursor.setPosition(0);
     m_doubleClickedRun = QTextCursor();
     m_verticalX = -1;
     setTopLine(0);
-    cursorChanged(before);
+    cursorChanged();
 }
 
 void OutputBox::insertPlainText(const QString &text)
 {
-    const QTextCursor before = m_cursor;
     m_cursor.insertText(text);
-    cursorChanged(before);
+    cursorChanged();
 }
 
 void OutputBox::clear()
@@ -249,30 +227,27 @@ void OutputBox::clear()
 
 void OutputBox::setTextCursor(const QTextCursor &cursor)
 {
-    const QTextCursor before = m_cursor;
     m_cursor = cursor;
     m_verticalX = -1;
-    cursorChanged(before);
+    cursorChanged();
 }
 
-void OutputBox::setReadOnly(bool readOnly)
+void OutputBox::cursorChanged()
 {
-    m_readOnly = readOnly;
-    setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
-    viewport()->update();
-}
-
-// After every move of the cursor or its anchor: the signals Qt's text boxes
-// send, the cursor shown where it went.
-void OutputBox::cursorChanged(const QTextCursor &before)
-{
-    if (m_cursor.position() != before.position() || m_cursor.anchor() != before.anchor())
-        emit cursorPositionChanged();
-    if (m_cursor.selectionStart() != before.selectionStart() || m_cursor.selectionEnd() != before.selectionEnd())
-        emit selectionChanged();
+    signalCursorMoves();
     ensureCursorVisible();
     restartBlink();
     viewport()->update();
+}
+
+void OutputBox::signalCursorMoves()
+{
+    const Place before = std::exchange(m_place, place());
+    if (m_place.position != before.position || m_place.anchor != before.anchor)
+        emit cursorPositionChanged();
+    const bool selected = m_place.position != m_place.anchor || before.position != before.anchor;
+    if (selected && std::minmax(m_place.position, m_place.anchor) != std::minmax(before.position, before.anchor))
+        emit selectionChanged();
 }
 
 // The document's changes.
@@ -281,6 +256,9 @@ void OutputBox::documentChanged(int from, int removed, int added)
 {
     m_lines.update(from, removed, added);
     updateScrollRange();
+    // An edit anywhere may move the cursor; the box scrolls to the cursor
+    // only for its own moves and edits.
+    signalCursorMoves();
     viewport()->update();
 }
 
@@ -330,17 +308,17 @@ qreal OutputBox::topOffset() const
     return (m_topLine == 0 ? m_document->documentMargin() : 0) - top;
 }
 
-int OutputBox::positionAt(QPointF point) const
+// The cursor position nearest a point of the viewport, in the line at its
+// height; or the character the point is on, the line's last past its end.
+int OutputBox::positionAt(QPointF point, QTextLine::CursorPosition at) const
 {
     const qreal margin = m_document->documentMargin();
     const int index = m_lines.lineAtHeight(point.y() - topOffset());
     const TextLines::Shown shown = m_lines.shown(index);
     const TextLines::Line line = m_lines.line(index);
-    const qreal y = point.y() - topOffset();
-    if (y < line.top && index == 0)
-        return line.start;
-    const int within = shown.line().xToCursor(point.x() - margin - shown.origin().x());
-    return std::clamp(shown.offset() + within, line.start, line.end);
+    const int within = shown.line().xToCursor(point.x() - margin - shown.origin().x(), at);
+    const int last = at == QTextLine::CursorOnCharacter ? std::max(line.start, line.end - 1) : line.end;
+    return std::clamp(shown.placing().toDocument(within), line.start, last);
 }
 
 QTextCursor OutputBox::cursorForPosition(const QPoint &point) const
@@ -355,7 +333,7 @@ QRect OutputBox::cursorRect(const QTextCursor &cursor) const
     const int index = m_lines.lineOf(cursor.position());
     const TextLines::Shown shown = m_lines.shown(index);
     const QTextLine line = shown.line();
-    const qreal x = line.cursorToX(cursor.position() - shown.offset());
+    const qreal x = line.cursorToX(shown.placing().toLayout(cursor.position()));
     const qreal margin = m_document->documentMargin();
     const QRectF rect(margin + shown.origin().x() + x, m_lines.line(index).top + topOffset(), 1, line.height());
     return rect.toRect();
@@ -370,8 +348,8 @@ QRect OutputBox::characterRect(int position) const
     const TextLines::Shown shown = m_lines.shown(index);
     const QTextLine laidOut = shown.line();
     const qreal margin = m_document->documentMargin();
-    const qreal left = laidOut.cursorToX(position - shown.offset());
-    const qreal right = laidOut.cursorToX(position + 1 - shown.offset());
+    const qreal left = laidOut.cursorToX(shown.placing().toLayout(position));
+    const qreal right = laidOut.cursorToX(shown.placing().toLayout(position + 1));
     return QRectF(margin + shown.origin().x() + std::min(left, right), line.top + topOffset(), std::abs(right - left),
                   line.height)
         .toRect();
@@ -425,12 +403,13 @@ void OutputBox::ensureVisible(int position)
         return;
     }
     const qreal height = viewport()->height();
-    int top = m_topLine;
     const TextLines::Line line = m_lines.line(index);
     const auto bottomOf = [&](int topLine) {
         const qreal offset = (topLine == 0 ? m_document->documentMargin() : 0) - m_lines.line(topLine).top;
         return line.top + line.height + offset;
     };
+    // From the first line that could be the top, down to where it fits.
+    int top = std::max(m_topLine, m_lines.lineAtHeight(line.top + line.height - height));
     while (top < index && bottomOf(top) > height)
         ++top;
     setTopLine(top);
@@ -440,7 +419,7 @@ void OutputBox::ensureVisible(int position)
 
 bool OutputBox::showsCursor() const
 {
-    return !m_readOnly && m_cursorOn && hasFocus();
+    return m_cursorOn && hasFocus();
 }
 
 void OutputBox::restartBlink()
@@ -456,13 +435,12 @@ void OutputBox::restartBlink()
 // The selection in a line's layout; a whole paragraph's layout takes the
 // selection as it stands, a line's own only what lies on it, and the
 // paragraph's end where the selection goes past it.
-QList<QTextLayout::FormatRange> OutputBox::selectionIn(const TextLines::Shown &shown,
-                                                       const TextLines::Line &line) const
+QList<QTextLayout::FormatRange> OutputBox::selectionIn(const TextLines::Shown &shown, const TextLines::Line &line) const
 {
     if (!m_cursor.hasSelection())
         return {};
-    int start = m_cursor.selectionStart() - shown.offset();
-    int end = m_cursor.selectionEnd() - shown.offset();
+    int start = shown.placing().toLayout(m_cursor.selectionStart());
+    int end = shown.placing().toLayout(m_cursor.selectionEnd());
     if (!shown.wholeParagraph()) {
         const int length = line.end - line.start + (line.endsParagraph ? 1 : 0);
         start = std::max(start, 0);
@@ -485,25 +463,24 @@ void OutputBox::paintEvent(QPaintEvent *event)
     painter.setPen(palette().text().color());
     const QRectF clip = event->rect();
     const qreal margin = m_document->documentMargin();
-    const TextLines::Line *previous = nullptr;
-    TextLines::Line line;
+    const int cursorLine = m_lines.lineOf(m_cursor.position());
+    const int dropLine = m_dropPosition >= 0 ? m_lines.lineOf(m_dropPosition) : -1;
     for (int index = m_topLine; index < m_lines.count(); ++index) {
-        line = m_lines.line(index);
+        const TextLines::Line line = m_lines.line(index);
         if (line.top + topOffset() > clip.bottom())
             break;
         const TextLines::Shown shown = m_lines.shown(index);
-        // A paragraph laid out whole is drawn at once, from its first line
-        // on screen.
-        if (shown.wholeParagraph() && previous && shown.offset() <= previous->start)
-            continue;
         const QPointF origin = shown.origin() + QPointF(margin, topOffset());
         shown.layout().draw(&painter, origin, selectionIn(shown, line), clip);
-        const int cursor = m_cursor.position();
-        if (showsCursor() && m_lines.lineOf(cursor) == index)
-            shown.layout().drawCursor(&painter, origin, cursor - shown.offset(), 1);
-        if (m_dropPosition >= 0 && m_lines.lineOf(m_dropPosition) == index)
-            shown.layout().drawCursor(&painter, origin, m_dropPosition - shown.offset(), 1);
-        previous = &line;
+        const auto holds = [&shown](int lineIndex) {
+            return lineIndex >= shown.firstLine() && lineIndex <= shown.lastLine();
+        };
+        if (showsCursor() && holds(cursorLine))
+            shown.layout().drawCursor(&painter, origin, shown.placing().toLayout(m_cursor.position()), 1);
+        if (holds(dropLine))
+            shown.layout().drawCursor(&painter, origin, shown.placing().toLayout(m_dropPosition), 1);
+        // A paragraph laid out whole is drawn at once.
+        index = shown.lastLine();
     }
 }
 
@@ -511,29 +488,24 @@ void OutputBox::paintEvent(QPaintEvent *event)
 
 void OutputBox::moveCursor(int position, QTextCursor::MoveMode mode, bool keepsX)
 {
-    const QTextCursor before = m_cursor;
     m_cursor.setPosition(position, mode);
     if (!keepsX)
         m_verticalX = -1;
-    cursorChanged(before);
+    cursorChanged();
     offerSelectionAsPrimary();
 }
 
 // The position as many lines below (or above, for fewer than 0) as lines,
-// where the cursor stands across: the end of the last line below the text,
-// the start of the first above it.
+// where the cursor stands across; where there is no such line, position.
 int OutputBox::positionAcrossLines(int position, int lines) const
 {
-    const int from = m_lines.lineOf(position);
-    const int to = from + lines;
-    if (to < 0)
-        return 0;
-    if (to >= m_lines.count())
-        return m_document->characterCount() - 1;
+    const int to = m_lines.lineOf(position) + lines;
+    if (to < 0 || to >= m_lines.count())
+        return position;
     const TextLines::Shown shown = m_lines.shown(to);
     const TextLines::Line line = m_lines.line(to);
     const int within = shown.line().xToCursor(m_verticalX);
-    return std::clamp(shown.offset() + within, line.start, line.end);
+    return std::clamp(shown.placing().toDocument(within), line.start, line.end);
 }
 
 void OutputBox::pageUpDown(int direction, QTextCursor::MoveMode mode)
@@ -551,7 +523,8 @@ void OutputBox::pageUpDown(int direction, QTextCursor::MoveMode mode)
 
 bool OutputBox::navigate(const QKeyEvent &event)
 {
-    const auto found = std::ranges::find_if(moveKeys, [&event](const MoveKey &move) { return event.matches(move.key); });
+    const auto found =
+        std::ranges::find_if(moveKeys, [&event](const MoveKey &move) { return event.matches(move.key); });
     if (found == std::end(moveKeys))
         return false;
     const int position = m_cursor.position();
@@ -567,9 +540,7 @@ bool OutputBox::navigate(const QKeyEvent &event)
             moveCursor(right ? m_cursor.selectionEnd() : m_cursor.selectionStart(), QTextCursor::MoveAnchor);
             break;
         }
-        QTextCursor step = m_cursor;
-        step.movePosition(right ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter, found->mode);
-        moveCursor(step.position(), found->mode);
+        moveCursor(stepFrom(position, right), found->mode);
         break;
     }
     case Move::Up:
@@ -637,7 +608,7 @@ bool OutputBox::copyRange(int start, int end)
 bool OutputBox::cutRange(int start, int end)
 {
     QTextCursor selection = range(start, end);
-    if (m_readOnly || !selection.hasSelection() || !putOnClipboard(selection, QClipboard::Clipboard))
+    if (!selection.hasSelection() || !putOnClipboard(selection, QClipboard::Clipboard))
         return false;
     selection.removeSelectedText();
     return true;
@@ -657,11 +628,10 @@ void OutputBox::cut()
 // Cuts only what it could copy: where memory runs out the text stays.
 void OutputBox::cutSelection()
 {
-    if (m_readOnly || !m_cursor.hasSelection() || !putOnClipboard(m_cursor, QClipboard::Clipboard))
+    if (!m_cursor.hasSelection() || !putOnClipboard(m_cursor, QClipboard::Clipboard))
         return;
-    const QTextCursor before = m_cursor;
     m_cursor.removeSelectedText();
-    cursorChanged(before);
+    cursorChanged();
 }
 
 void OutputBox::paste()
@@ -672,48 +642,47 @@ void OutputBox::paste()
 
 void OutputBox::selectAll()
 {
-    const QTextCursor before = m_cursor;
     m_cursor.select(QTextCursor::Document);
-    cursorChanged(before);
+    cursorChanged();
     offerSelectionAsPrimary();
 }
 
 void OutputBox::undo()
 {
-    const QTextCursor before = m_cursor;
     m_document->undo(&m_cursor);
-    cursorChanged(before);
+    cursorChanged();
 }
 
 void OutputBox::redo()
 {
-    const QTextCursor before = m_cursor;
     m_document->redo(&m_cursor);
-    cursorChanged(before);
+    cursorChanged();
 }
 
-// A password's characters are each one cursor position; any other paragraph
-// steps as Qt steps it, by whole characters.
+// A password's characters are each one cursor position, which Qt's cursor
+// would find by analysing the whole paragraph; any other text steps as Qt's
+// cursor steps it, by whole characters.
+int OutputBox::stepFrom(int position, bool forward) const
+{
+    const int end = m_document->characterCount() - 1;
+    const auto single = [this, end](int at) {
+        const char16_t character = m_document->characterAt(at).unicode();
+        return at >= end || (character >= u' ' && character <= u'~') || character == QChar::ParagraphSeparator;
+    };
+    if (forward ? single(position) && single(position + 1) : position > 0 && single(position - 1))
+        return std::clamp(position + (forward ? 1 : -1), 0, end);
+    QTextCursor cursor(m_document);
+    cursor.setPosition(position);
+    cursor.movePosition(forward ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter);
+    return cursor.position();
+}
+
 void OutputBox::deleteNextCharacter()
 {
-    const QTextCursor before = m_cursor;
-    if (!m_cursor.hasSelection()) {
-        const QTextBlock block = m_cursor.block();
-        const int within = m_cursor.position() - block.position();
-        QString text = within + 1 < block.length() ? block.text() : QString();
-        const bool single = text.isEmpty() || (text[within].unicode() >= u' ' && text[within].unicode() <= u'~');
-        if (single) {
-            m_cursor.setPosition(m_cursor.position() + 1, QTextCursor::KeepAnchor);
-        } else {
-            QTextLayout layout(text);
-            layout.beginLayout();
-            layout.endLayout();
-            m_cursor.setPosition(block.position() + layout.nextCursorPosition(within), QTextCursor::KeepAnchor);
-        }
-        wipeUnlessShared(text);
-    }
+    if (!m_cursor.hasSelection())
+        m_cursor.setPosition(stepFrom(m_cursor.position(), true), QTextCursor::KeepAnchor);
     m_cursor.removeSelectedText();
-    cursorChanged(before);
+    cursorChanged();
 }
 
 void OutputBox::typeText(const QString &text)
@@ -721,12 +690,11 @@ void OutputBox::typeText(const QString &text)
     const QString fitted = fitInput(text, selectedLength());
     if (fitted.isEmpty())
         return;
-    const QTextCursor before = m_cursor;
     if (fitted == u"\n")
         m_cursor.insertBlock();
     else
         m_cursor.insertText(fitted);
-    cursorChanged(before);
+    cursorChanged();
 }
 
 bool OutputBox::edit(const QKeyEvent &event)
@@ -739,24 +707,20 @@ bool OutputBox::edit(const QKeyEvent &event)
         cutSelection();
     } else if (event.matches(QKeySequence::Paste)) {
         paste();
-    } else if (event.key() == Qt::Key_Backspace && !(event.modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier))) {
-        const QTextCursor before = m_cursor;
+    } else if (event.key() == Qt::Key_Backspace
+               && !(event.modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier))) {
         m_cursor.deletePreviousChar();
-        cursorChanged(before);
+        cursorChanged();
     } else if (event.matches(QKeySequence::Delete)) {
         deleteNextCharacter();
     } else if (event.matches(QKeySequence::DeleteEndOfLine)) {
-        const QTextCursor before = m_cursor;
         const QTextBlock block = m_cursor.block();
-        m_cursor.setPosition(std::max(m_cursor.position(), block.position() + block.length() - 1),
-                             QTextCursor::KeepAnchor);
-        if (!m_cursor.hasSelection())
-            m_cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        m_cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
         m_cursor.removeSelectedText();
-        cursorChanged(before);
+        cursorChanged();
     } else if (const QString typed = typedText(event); !typed.isEmpty()) {
         typeText(typed == u"\n" && event.matches(QKeySequence::InsertLineSeparator) ? QString(QChar::LineSeparator)
-                                                                                     : typed);
+                                                                                    : typed);
     } else {
         return false;
     }
@@ -776,7 +740,7 @@ void OutputBox::keyPressEvent(QKeyEvent *event)
     }
     if (moveByRuns(*event) || navigate(*event))
         return;
-    if (m_readOnly || !edit(*event)) {
+    if (!edit(*event)) {
         event->ignore();
         return;
     }
@@ -807,9 +771,8 @@ bool OutputBox::event(QEvent *event)
 bool OutputBox::moveByRuns(const QKeyEvent &event)
 {
     const auto found = std::ranges::find_if(runKeys, [&event](const RunKey &run) { return event.matches(run.key); });
-    if (found == std::end(runKeys) || (found->deletes && m_readOnly))
+    if (found == std::end(runKeys))
         return false;
-    const QTextCursor before = m_cursor;
     if (!(found->deletes && m_cursor.hasSelection())) {
         const int from = m_cursor.position();
         const int to = found->forward ? nextRunStart(*m_document, from) : previousRunStart(*m_document, from);
@@ -818,18 +781,17 @@ bool OutputBox::moveByRuns(const QKeyEvent &event)
     if (found->deletes)
         m_cursor.removeSelectedText();
     m_verticalX = -1;
-    cursorChanged(before);
+    cursorChanged();
     offerSelectionAsPrimary();
     return true;
 }
 
 void OutputBox::select(int anchor, int position)
 {
-    const QTextCursor before = m_cursor;
     m_cursor.setPosition(anchor);
     m_cursor.setPosition(position, QTextCursor::KeepAnchor);
     m_verticalX = -1;
-    cursorChanged(before);
+    cursorChanged();
 }
 
 void OutputBox::extendDoubleClickedRun(int position)
@@ -849,6 +811,9 @@ void OutputBox::offerSelectionAsPrimary() const
 
 void OutputBox::mousePressEvent(QMouseEvent *event)
 {
+    // A click ends what the input method is composing, as it stands.
+    if (m_composing)
+        QGuiApplication::inputMethod()->commit();
     if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
@@ -916,7 +881,7 @@ void OutputBox::mouseReleaseEvent(QMouseEvent *event)
         moveCursor(positionAt(point), QTextCursor::MoveAnchor);
     }
     m_selecting = false;
-    if (event->button() == Qt::MiddleButton && !m_readOnly && QGuiApplication::clipboard()->supportsSelection()) {
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
         const QMimeData *selection = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
         if (selection && canInsertFromMimeData(selection)) {
             moveCursor(positionAt(point), QTextCursor::MoveAnchor);
@@ -938,7 +903,7 @@ void OutputBox::mouseDoubleClickEvent(QMouseEvent *event)
     m_selecting = true;
     m_doubleClickPoint = event->position().toPoint();
     m_tripleClick.start(QApplication::doubleClickInterval(), this);
-    const TextRun run = runAt(*m_document, positionAt(event->position()));
+    const TextRun run = runAt(*m_document, positionAt(event->position(), QTextLine::CursorOnCharacter));
     select(run.start, run.end);
     m_doubleClickedRun = m_cursor;
     offerSelectionAsPrimary();
@@ -978,12 +943,12 @@ void OutputBox::timerEvent(QTimerEvent *event)
 void OutputBox::startDrag()
 {
     m_pressMayDrag = false;
-    auto *drag = new QDrag(this);
+    // A child of the viewport, where Qt's text boxes make theirs.
+    auto *drag = new QDrag(viewport());
     drag->setMimeData(createMimeDataFromSelection());
-    const Qt::DropActions actions = m_readOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
     const QTextCursor dragged = m_cursor;
-    const Qt::DropAction action = drag->exec(actions, Qt::MoveAction);
-    if (action == Qt::MoveAction && drag->target() != viewport() && drag->target() != this) {
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    if (action == Qt::MoveAction && drag->target() != viewport()) {
         QTextCursor moved = dragged;
         moved.removeSelectedText();
         viewport()->update();
@@ -992,7 +957,7 @@ void OutputBox::startDrag()
 
 void OutputBox::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (m_readOnly || !canInsertFromMimeData(event->mimeData())) {
+    if (!canInsertFromMimeData(event->mimeData())) {
         event->ignore();
         return;
     }
@@ -1003,7 +968,7 @@ void OutputBox::dragEnterEvent(QDragEnterEvent *event)
 
 void OutputBox::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (m_readOnly || !canInsertFromMimeData(event->mimeData())) {
+    if (!canInsertFromMimeData(event->mimeData())) {
         event->ignore();
         return;
     }
@@ -1021,22 +986,21 @@ void OutputBox::dragLeaveEvent(QDragLeaveEvent *)
 void OutputBox::dropEvent(QDropEvent *event)
 {
     m_dropPosition = -1;
-    if (m_readOnly || !canInsertFromMimeData(event->mimeData())) {
+    if (!canInsertFromMimeData(event->mimeData())) {
         event->ignore();
         return;
     }
-    const QTextCursor before = m_cursor;
     QTextCursor insertion(m_document);
     insertion.setPosition(positionAt(event->position()));
     insertion.beginEditBlock();
-    const bool movesOwn = event->source() == this && event->dropAction() == Qt::MoveAction;
+    const bool movesOwn = event->source() == viewport() && event->dropAction() == Qt::MoveAction;
     if (movesOwn)
         m_cursor.removeSelectedText();
     m_cursor = insertion;
     insertFromMimeData(event->mimeData());
     insertion.endEditBlock();
     event->acceptProposedAction();
-    cursorChanged(before);
+    cursorChanged();
 }
 
 // The clipboard.
@@ -1053,13 +1017,10 @@ bool OutputBox::canInsertFromMimeData(const QMimeData *source) const
 
 void OutputBox::insertFromMimeData(const QMimeData *source)
 {
-    if (m_readOnly)
-        return;
     QString text = fitInput(source->text(), selectedLength());
-    const QTextCursor before = m_cursor;
     m_cursor.insertText(text);
     wipeUnlessShared(text);
-    cursorChanged(before);
+    cursorChanged();
 }
 
 QMenu *OutputBox::createStandardContextMenu()
@@ -1068,26 +1029,23 @@ QMenu *OutputBox::createStandardContextMenu()
     const auto add = [this, menu](const char *name, const char *text, QKeySequence::StandardKey key, bool enabled,
                                   auto slot) {
         QString caption = QCoreApplication::translate("QWidgetTextControl", text);
-        if (QGuiApplication::styleHints()->showShortcutsInContextMenus())
+        if (key != QKeySequence::UnknownKey && QGuiApplication::styleHints()->showShortcutsInContextMenus())
             caption += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
         QAction *action = menu->addAction(caption, this, slot);
         action->setObjectName(QLatin1String(name));
         action->setEnabled(enabled);
     };
-    const bool editable = !m_readOnly;
     const bool selected = m_cursor.hasSelection();
-    add("edit-undo", "&Undo", QKeySequence::Undo, editable && m_document->isUndoAvailable(), &OutputBox::undo);
-    add("edit-redo", "&Redo", QKeySequence::Redo, editable && m_document->isRedoAvailable(), &OutputBox::redo);
+    add("edit-undo", "&Undo", QKeySequence::Undo, m_document->isUndoAvailable(), &OutputBox::undo);
+    add("edit-redo", "&Redo", QKeySequence::Redo, m_document->isRedoAvailable(), &OutputBox::redo);
     menu->addSeparator();
-    add("edit-cut", "Cu&t", QKeySequence::Cut, editable && selected, &OutputBox::cutSelection);
+    add("edit-cut", "Cu&t", QKeySequence::Cut, selected, &OutputBox::cutSelection);
     add("edit-copy", "&Copy", QKeySequence::Copy, selected, &OutputBox::copy);
     const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
-    add("edit-paste", "&Paste", QKeySequence::Paste, editable && clipboard && canInsertFromMimeData(clipboard),
-        &OutputBox::paste);
-    add("edit-delete", "Delete", QKeySequence::UnknownKey, editable && selected, [this] {
-        const QTextCursor before = m_cursor;
+    add("edit-paste", "&Paste", QKeySequence::Paste, clipboard && canInsertFromMimeData(clipboard), &OutputBox::paste);
+    add("edit-delete", "Delete", QKeySequence::UnknownKey, selected, [this] {
         m_cursor.removeSelectedText();
-        cursorChanged(before);
+        cursorChanged();
     });
     menu->addSeparator();
     add("select-all", "Select All", QKeySequence::SelectAll, !m_document->isEmpty(), &OutputBox::selectAll);
@@ -1146,24 +1104,40 @@ qsizetype OutputBox::selectedLength() const
 
 void OutputBox::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (m_readOnly) {
-        event->ignore();
-        return;
-    }
     const QString commit = fitInput(event->commitString(), selectedLength() + event->replacementLength());
-    const QTextCursor before = m_cursor;
     m_cursor.beginEditBlock();
     if (event->replacementLength() > 0 || event->replacementStart() != 0) {
+        const int last = m_document->characterCount() - 1;
         const int start = m_cursor.position() + event->replacementStart();
-        m_cursor.setPosition(std::clamp(start, 0, m_document->characterCount() - 1));
-        m_cursor.setPosition(std::clamp(start + event->replacementLength(), 0, m_document->characterCount() - 1),
-                             QTextCursor::KeepAnchor);
+        m_cursor.setPosition(std::clamp(start, 0, last));
+        m_cursor.setPosition(std::clamp(start + event->replacementLength(), 0, last), QTextCursor::KeepAnchor);
     }
     if (!commit.isEmpty() || m_cursor.hasSelection())
         m_cursor.insertText(commit);
     m_cursor.endEditBlock();
+    showPreedit(*event);
     event->accept();
-    cursorChanged(before);
+    cursorChanged();
+}
+
+// The text being composed stands at the cursor, drawn as the input method
+// asks, with its own cursor where the input method puts it.
+void OutputBox::showPreedit(const QInputMethodEvent &event)
+{
+    int cursor = int(event.preeditString().size());
+    QList<QTextLayout::FormatRange> formats;
+    for (const QInputMethodEvent::Attribute &attribute : event.attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) {
+            cursor = attribute.start;
+        } else if (attribute.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+            if (format.isValid())
+                formats.append({attribute.start, attribute.length, format});
+        }
+    }
+    m_composing = !event.preeditString().isEmpty();
+    m_lines.setPreedit(m_cursor.position(), event.preeditString(), cursor, formats);
+    updateScrollRange();
 }
 
 QVariant OutputBox::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -1174,10 +1148,6 @@ QVariant OutputBox::inputMethodQuery(Qt::InputMethodQuery query) const
 QVariant OutputBox::inputMethodQuery(Qt::InputMethodQuery query, const QVariant &) const
 {
     switch (query) {
-    case Qt::ImEnabled:
-        return !m_readOnly;
-    case Qt::ImHints:
-        return int(inputMethodHints());
     case Qt::ImSurroundingText:
     case Qt::ImCurrentSelection:
     case Qt::ImTextBeforeCursor:
@@ -1190,12 +1160,6 @@ QVariant OutputBox::inputMethodQuery(Qt::InputMethodQuery query, const QVariant 
     case Qt::ImCursorRectangle:
     case Qt::ImAnchorRectangle:
         return QRectF(cursorRect()).translated(viewport()->pos());
-    case Qt::ImFont:
-        return font();
-    case Qt::ImMaximumTextLength:
-        return QVariant(); // no limit the input method should keep to
-    case Qt::ImReadOnly:
-        return m_readOnly;
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QTextCursor>
 
+class QInputMethodEvent;
 class QMenu;
 class QMimeData;
 class QTextDocument;
@@ -50,8 +51,6 @@ public:
     void insertPlainText(const QString &text);
     QTextCursor textCursor() const { return m_cursor; }
     void setTextCursor(const QTextCursor &cursor);
-    bool isReadOnly() const { return m_readOnly; }
-    void setReadOnly(bool readOnly);
 
     // Where the cursor stands, and the cursor at a point, in the viewport.
     QRect cursorRect(const QTextCursor &cursor) const;
@@ -142,7 +141,7 @@ private:
 
     // Geometry: content heights against the viewport's.
     qreal topOffset() const;
-    int positionAt(QPointF point) const;
+    int positionAt(QPointF point, QTextLine::CursorPosition at = QTextLine::CursorBetweenCharacters) const;
     int lastFullyVisibleLine() const;
     int highestTopLine() const;
     void setTopLine(int line);
@@ -154,11 +153,17 @@ private:
     void pageUpDown(int direction, QTextCursor::MoveMode mode);
     bool edit(const QKeyEvent &event);
     bool moveByRuns(const QKeyEvent &event);
+    int stepFrom(int position, bool forward) const;
     void deleteNextCharacter();
     void typeText(const QString &text);
-    void cursorChanged(const QTextCursor &before);
+    // After every move of the cursor or its anchor, and every edit: the
+    // signals Qt's text boxes send, the cursor shown where it went.
+    void cursorChanged();
+    void signalCursorMoves();
     void cutSelection();
     QTextCursor range(int start, int end) const;
+
+    void showPreedit(const QInputMethodEvent &event);
 
     // Selection by runs.
     void extendDoubleClickedRun(int position);
@@ -181,9 +186,17 @@ private:
 
     QTextDocument *m_document;
     QTextCursor m_cursor;
+    // Where the cursor and its anchor stood when last shown: a copy of the
+    // cursor would follow the edits.
+    struct Place
+    {
+        int position = 0;
+        int anchor = 0;
+    };
+    Place place() const { return {m_cursor.position(), m_cursor.anchor()}; }
+    Place m_place;
     TextLines m_lines;
     int m_topLine = 0;
-    bool m_readOnly = false;
     // Where Up and Down keep the cursor across lines, or below 0 for where
     // it stands.
     qreal m_verticalX = -1;
@@ -202,6 +215,8 @@ private:
     // The run a double-click selected, while a drag or a Shift+click may
     // extend the selection from it; it follows edits of the text.
     QTextCursor m_doubleClickedRun;
+    // Whether an input method is composing text at the cursor.
+    bool m_composing = false;
     // Where a drop would go, while something is dragged over the box.
     int m_dropPosition = -1;
 

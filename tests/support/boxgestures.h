@@ -6,6 +6,8 @@
 // Gestures on a text box that QTest has no call for: choosing from its
 // context menu and starting a drag out of its text.
 
+#include "ui/outputbox.h"
+
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
@@ -14,7 +16,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QTextCursor>
 
 namespace quillmark::testing {
@@ -51,7 +52,7 @@ inline bool chooseFromContextMenu(QWidget &box, const QString &action,
 // text control makes the drag a child of the viewport; where the drag ends
 // at once, unanswered (platformtraits.h), it is deleted when the event loop
 // next runs, so read it before that.
-inline const QDrag *startDrag(QPlainTextEdit &box)
+inline const QDrag *startDrag(OutputBox &box)
 {
     QWidget *viewport = box.viewport();
     QTextCursor inside(box.document());

@@ -19,8 +19,8 @@
 #include "app/application.h"
 #include "tests/support/formdriver.h"
 #include "ui/myform.h"
+#include "ui/outputbox.h"
 
-#include <QPlainTextEdit>
 #include <QSocketNotifier>
 #include <QTest>
 
@@ -38,7 +38,7 @@ int main()
         }
         quillmark::testing::chooseLettersSymbolsAndLength(form, QStringLiteral("16"));
         QTest::mouseClick(quillmark::testing::control<QPushButton>(form, "button1"), Qt::LeftButton);
-        auto *output = quillmark::testing::control<QPlainTextEdit>(form, "textBox2");
+        auto *output = quillmark::testing::control<quillmark::OutputBox>(form, "textBox2");
         output->setFocus();
         std::printf("shown %s\n", qPrintable(output->toPlainText()));
         std::fflush(stdout);

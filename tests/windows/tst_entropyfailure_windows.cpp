@@ -11,8 +11,8 @@
 #include "tests/support/formdriver.h"
 #include "tests/support/offscreen.h"
 #include "ui/myform.h"
+#include "ui/outputbox.h"
 
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include <cstddef>
@@ -168,12 +168,12 @@ void TestEntropyFailureWindows::pressFailsAndKeepsTheLength()
     fault = {};
     QVERIFY(calls.size() > before);
     QVERIFY(!message.isEmpty());
-    QVERIFY(testing::control<QPlainTextEdit>(form, "textBox2")->toPlainText().isEmpty());
+    QVERIFY(testing::control<OutputBox>(form, "textBox2")->toPlainText().isEmpty());
     QCOMPARE(testing::sizeSim(form), kept);
 
     testing::typeLength(form, QStringLiteral("7"));
     QVERIFY(testing::pressAnsweringDialog(form).isNull());
-    QCOMPARE(testing::control<QPlainTextEdit>(form, "textBox2")->toPlainText().size(), 7);
+    QCOMPARE(testing::control<OutputBox>(form, "textBox2")->toPlainText().size(), 7);
 }
 
 void TestEntropyFailureWindows::rejectedLengthDrawsNothing()
@@ -223,7 +223,7 @@ void TestEntropyFailureWindows::statusIsWorded()
              QStringLiteral("Не удалось получить случайные данные от операционной системы (%1). "
                             "Пароль не создан; попробуйте ещё раз.")
                  .arg(reason));
-    QVERIFY(testing::control<QPlainTextEdit>(form, "textBox2")->toPlainText().isEmpty());
+    QVERIFY(testing::control<OutputBox>(form, "textBox2")->toPlainText().isEmpty());
 }
 
 } // namespace quillmark

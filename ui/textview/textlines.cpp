@@ -6,6 +6,7 @@
 #include "gen/securememory.h"
 #include "ui/whitespaceruns.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace quillmark {
 
@@ -53,6 +55,25 @@ void endAfterWhiteSpace(QTextLine &line, const QString &text)
     line.setLineWidth(line.cursorToX(breakAt) - line.cursorToX(start));
 }
 
+// The document's own layout lays nothing out: a layout of Qt's would lay
+// every paragraph out again at each change. Without any, the document
+// reports no changes.
+class NoLayout final : public QAbstractTextDocumentLayout
+{
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+
+    void draw(QPainter *, const PaintContext &) override { }
+    int hitTest(const QPointF &, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame *) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock &) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override { }
+};
+
 } // namespace
 
 // A paragraph of the document: its lines, broken from widths where it is
@@ -72,18 +93,43 @@ struct TextLines::Paragraph
     QList<LineBreaker::Line> lines; // positions within the paragraph
     QString text;                   // laid out whole: its text, which the layout shares
     std::unique_ptr<QTextLayout> layout;
+    Placing placing; // of the layout, with the text being composed
     int firstLine = 0;
     qreal top = 0;
     qreal height = 0;
 };
 
-TextLines::Shown::Shown(std::unique_ptr<QTextLayout> own, QString text, const QTextLayout *layout, int index,
-                        int offset, QPointF origin)
+int TextLines::Placing::toLayout(int documentPosition) const
+{
+    const int within = documentPosition - position;
+    if (preeditAt < 0 || within < preeditAt)
+        return within;
+    return within + (within == preeditAt ? preeditCursor : preeditLength);
+}
+
+int TextLines::Placing::toDocument(int layoutPosition) const
+{
+    if (preeditAt < 0 || layoutPosition <= preeditAt)
+        return position + layoutPosition;
+    return position + std::max(preeditAt, layoutPosition - preeditLength);
+}
+
+TextLines::Shown::Shown(std::unique_ptr<QTextLayout> own, QString text, int index, Placing placing, QPointF origin)
     : m_own(std::move(own))
     , m_text(std::move(text))
-    , m_layout(m_own ? m_own.get() : layout)
+    , m_layout(m_own.get())
+    , m_index(0)
+    , m_firstLine(index)
+    , m_placing(placing)
+    , m_origin(origin)
+{
+}
+
+TextLines::Shown::Shown(const QTextLayout &paragraph, int index, int firstLine, Placing placing, QPointF origin)
+    : m_layout(&paragraph)
     , m_index(index)
-    , m_offset(offset)
+    , m_firstLine(firstLine)
+    , m_placing(placing)
     , m_origin(origin)
 {
 }
@@ -99,6 +145,7 @@ TextLines::Shown::~Shown()
 TextLines::TextLines(QTextDocument &document)
     : m_document(document)
 {
+    document.setDocumentLayout(new NoLayout(&document));
 }
 
 TextLines::~TextLines() = default;
@@ -115,7 +162,11 @@ void TextLines::reset(const QFont &font, qreal width)
     probe.endLayout();
     m_asciiHeight = line.height();
     m_asciiStep = stepBelow(line);
+    rebuild();
+}
 
+void TextLines::rebuild()
+{
     m_paragraphs.clear();
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
         m_paragraphs.push_back(paragraphOf(block));
@@ -124,9 +175,10 @@ void TextLines::reset(const QFont &font, qreal width)
 
 QString TextLines::textBetween(int start, int end) const
 {
+    const int last = m_document.characterCount() - 1;
     QTextCursor cursor(&m_document);
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.setPosition(std::clamp(start, 0, last));
+    cursor.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
     return cursor.selectedText();
 }
 
@@ -154,29 +206,41 @@ void TextLines::layOut(Paragraph &paragraph, QString text) const
     wipeUnlessShared(paragraph.text);
     paragraph.text = std::move(text);
     paragraph.layout = std::make_unique<QTextLayout>(paragraph.text, m_font);
+    paragraph.placing = {paragraph.position};
     QTextLayout &layout = *paragraph.layout;
     layout.setTextOption(textOption());
     layout.setCacheEnabled(true);
+    QString shown = paragraph.text;
+    const int preeditAt = m_preedit.position - paragraph.position;
+    if (preeditAt >= 0 && preeditAt <= paragraph.length && !m_preedit.text.isEmpty()) {
+        paragraph.placing = {paragraph.position, preeditAt, int(m_preedit.text.size()), m_preedit.cursor};
+        layout.setPreeditArea(preeditAt, m_preedit.text);
+        QList<QTextLayout::FormatRange> formats = m_preedit.formats;
+        for (QTextLayout::FormatRange &range : formats)
+            range.start += preeditAt;
+        layout.setFormats(formats);
+        shown.insert(preeditAt, m_preedit.text);
+    }
     const qreal width = m_width > 0 ? m_width : qreal(std::numeric_limits<int>::max());
     qreal top = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLeadingIncluded(true);
         line.setLineWidth(width);
-        endAfterWhiteSpace(line, paragraph.text);
+        endAfterWhiteSpace(line, shown);
         line.setPosition(QPointF(0, top));
         top += stepBelow(line);
     }
     layout.endLayout();
+    wipeUnlessShared(shown);
 }
 
 // The lines of an ASCII paragraph from the first whose break looked as far
 // as position; those before it stay as they were.
 void TextLines::breakFrom(Paragraph &paragraph, int position) const
 {
-    const auto kept = std::ranges::find_if(paragraph.lines, [position](const LineBreaker::Line &line) {
-        return line.reach > position;
-    });
+    const auto kept = std::ranges::find_if(paragraph.lines,
+                                           [position](const LineBreaker::Line &line) { return line.reach > position; });
     const int start = kept == paragraph.lines.end() ? paragraph.lines.back().start : kept->start;
     paragraph.lines.erase(kept == paragraph.lines.end() ? kept - 1 : kept, paragraph.lines.end());
     QString rest = textBetween(paragraph.position + start, paragraph.position + paragraph.length);
@@ -187,12 +251,24 @@ void TextLines::breakFrom(Paragraph &paragraph, int position) const
 
 void TextLines::update(int from, int removed, int added)
 {
+    // Whatever was being composed is gone from where it was shown.
+    if (std::exchange(m_preedit, {}).position >= 0) {
+        rebuild();
+        return;
+    }
     const int end = m_document.characterCount() - 1;
+    const int moved = (end + 1) - (m_paragraphs.back()->position + m_paragraphs.back()->length + 1);
+    // A change reported as more or less than the text changed by (a new
+    // layout is told the whole text was added) is followed by breaking
+    // every paragraph again.
+    if (added - removed != moved) {
+        rebuild();
+        return;
+    }
     const std::size_t first = paragraphAt(from);
     const std::size_t last = paragraphAt(from + removed);
     const QTextBlock firstBlock = m_document.findBlock(from);
     const QTextBlock lastBlock = m_document.findBlock(std::min(from + added, end));
-    const int moved = (end + 1) - (m_paragraphs.back()->position + m_paragraphs.back()->length + 1);
 
     Paragraph &edited = *m_paragraphs[first];
     bool withinOne = first == last && firstBlock == lastBlock && !edited.layout;
@@ -223,6 +299,31 @@ void TextLines::update(int from, int removed, int added)
     placeFrom(first);
 }
 
+void TextLines::setPreedit(int position, const QString &text, int cursor,
+                           const QList<QTextLayout::FormatRange> &formats)
+{
+    clearPreedit();
+    if (text.isEmpty())
+        return;
+    m_preedit = {position, text, cursor, formats};
+    const std::size_t index = paragraphAt(position);
+    Paragraph &paragraph = *m_paragraphs[index];
+    layOut(paragraph, m_document.findBlock(paragraph.position).text());
+    placeFrom(index);
+}
+
+// The paragraph that showed the text being composed goes back to its own
+// lines.
+void TextLines::clearPreedit()
+{
+    if (m_preedit.position < 0)
+        return;
+    const std::size_t index = paragraphAt(m_preedit.position);
+    m_preedit = {};
+    m_paragraphs[index] = paragraphOf(m_document.findBlock(m_paragraphs[index]->position));
+    placeFrom(index);
+}
+
 // Numbers the lines and stacks the paragraphs from the one at index on.
 void TextLines::placeFrom(std::size_t index)
 {
@@ -245,15 +346,15 @@ void TextLines::placeFrom(std::size_t index)
 
 std::size_t TextLines::paragraphAt(int position) const
 {
-    const auto after = std::ranges::upper_bound(m_paragraphs, position, {},
-                                                [](const auto &paragraph) { return paragraph->position; });
+    const auto after =
+        std::ranges::upper_bound(m_paragraphs, position, {}, [](const auto &paragraph) { return paragraph->position; });
     return std::size_t(std::max<std::ptrdiff_t>(0, after - m_paragraphs.begin() - 1));
 }
 
 std::size_t TextLines::paragraphOfLine(int line) const
 {
-    const auto after = std::ranges::upper_bound(m_paragraphs, line, {},
-                                                [](const auto &paragraph) { return paragraph->firstLine; });
+    const auto after =
+        std::ranges::upper_bound(m_paragraphs, line, {}, [](const auto &paragraph) { return paragraph->firstLine; });
     return std::size_t(std::max<std::ptrdiff_t>(0, after - m_paragraphs.begin() - 1));
 }
 
@@ -276,12 +377,13 @@ TextLines::Line TextLines::line(int index) const
     const bool endsParagraph = within + 1 == paragraph.lineCount();
     if (paragraph.layout) {
         const QTextLine line = paragraph.layout->lineAt(within);
-        const int start = paragraph.position + line.textStart();
-        return {start, start + line.textLength(), paragraph.top + line.y(), line.height(), endsParagraph};
+        const int start = paragraph.placing.toDocument(line.textStart());
+        const int end = paragraph.placing.toDocument(line.textStart() + line.textLength());
+        return {start, end, paragraph.top + line.y(), line.height(), endsParagraph};
     }
     const int start = paragraph.position + paragraph.lines[within].start;
-    const int end = endsParagraph ? paragraph.position + paragraph.length
-                                  : paragraph.position + paragraph.lines[within + 1].start;
+    const int end =
+        endsParagraph ? paragraph.position + paragraph.length : paragraph.position + paragraph.lines[within + 1].start;
     return {start, end, paragraph.top + within * m_asciiStep, m_asciiHeight, endsParagraph};
 }
 
@@ -304,7 +406,8 @@ int TextLines::lineOf(int position) const
     const Paragraph &paragraph = *m_paragraphs[paragraphAt(position)];
     const int within = position - paragraph.position;
     if (paragraph.layout)
-        return paragraph.firstLine + paragraph.layout->lineForTextPosition(within).lineNumber();
+        return paragraph.firstLine
+            + paragraph.layout->lineForTextPosition(paragraph.placing.toLayout(position)).lineNumber();
     const auto after = std::ranges::upper_bound(paragraph.lines, within, {}, &LineBreaker::Line::start);
     return paragraph.firstLine + int(after - paragraph.lines.begin()) - 1;
 }
@@ -312,11 +415,9 @@ int TextLines::lineOf(int position) const
 TextLines::Shown TextLines::shown(int index) const
 {
     const Paragraph &paragraph = *m_paragraphs[paragraphOfLine(index)];
-    if (paragraph.layout) {
-        const QPointF origin(0, paragraph.top);
-        return Shown(nullptr, QString(), paragraph.layout.get(), index - paragraph.firstLine, paragraph.position,
-                     origin);
-    }
+    if (paragraph.layout)
+        return Shown(*paragraph.layout, index - paragraph.firstLine, paragraph.firstLine, paragraph.placing,
+                     QPointF(0, paragraph.top));
     const Line shownLine = line(index);
     QString text = textBetween(shownLine.start, shownLine.end);
     auto layout = std::make_unique<QTextLayout>(text, m_font);
@@ -326,7 +427,7 @@ TextLines::Shown TextLines::shown(int index) const
     single.setLeadingIncluded(true);
     single.setNumColumns(int(text.size()));
     layout->endLayout();
-    return Shown(std::move(layout), std::move(text), nullptr, 0, shownLine.start, QPointF(0, shownLine.top));
+    return Shown(std::move(layout), std::move(text), index, {shownLine.start}, QPointF(0, shownLine.top));
 }
 
 } // namespace quillmark

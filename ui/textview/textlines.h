@@ -25,7 +25,8 @@ namespace quillmark {
 // (LineBreaker) and only the lines on screen are ever laid out; any other
 // paragraph is laid out whole by Qt, as a text box lays it out. Either way
 // its lines end where the platform's edit control ends them. Heights are
-// those of the document's content, the first line's top at 0.
+// those of the document's content, the first line's top at 0. The document
+// is given a layout that lays nothing out; pass its changes to update().
 class TextLines
 {
 public:
@@ -37,8 +38,12 @@ public:
     // Breaks every paragraph again, for a new font or width.
     void reset(const QFont &font, qreal width);
     // Follows a change of the document, as QTextDocument::contentsChange
-    // reports it.
+    // reports it. The text an input method is composing goes with it.
     void update(int from, int removed, int added);
+    // Shows the text an input method is composing at position, the cursor
+    // at cursor within it, until it is replaced or the document changes;
+    // its paragraph is laid out whole, as Qt lays out a text box's.
+    void setPreedit(int position, const QString &text, int cursor, const QList<QTextLayout::FormatRange> &formats);
 
     struct Line
     {
@@ -59,30 +64,48 @@ public:
     // starts there; at a paragraph's end, its last line.
     int lineOf(int position) const;
 
+    // Where a layout's text stands in the document: from position, with an
+    // input method's text shown inside it at preeditAt, the layout's own
+    // position, where the cursor stands preeditCursor into it.
+    struct Placing
+    {
+        int position = 0;
+        int preeditAt = -1;
+        int preeditLength = 0;
+        int preeditCursor = 0;
+
+        int toLayout(int documentPosition) const;
+        int toDocument(int layoutPosition) const;
+    };
+
     // A line laid out, to draw it, place the cursor in it or find a point
-    // in it: the line, in a layout whose text starts at document position
-    // offset and whose origin is the line's content position.
+    // in it: the line, in a layout of the line alone or of its whole
+    // paragraph, whose origin is its content position.
     class Shown
     {
     public:
-        Shown(std::unique_ptr<QTextLayout> own, QString text, const QTextLayout *layout, int index, int offset,
-              QPointF origin);
+        Shown(std::unique_ptr<QTextLayout> own, QString text, int index, Placing placing, QPointF origin);
+        Shown(const QTextLayout &paragraph, int index, int firstLine, Placing placing, QPointF origin);
         Shown(Shown &&) noexcept;
         ~Shown();
 
         const QTextLayout &layout() const { return *m_layout; }
         QTextLine line() const { return m_layout->lineAt(m_index); }
-        int offset() const { return m_offset; }
+        const Placing &placing() const { return m_placing; }
         QPointF origin() const { return m_origin; }
-        // Whether the layout holds its paragraph's other lines too.
+        // Whether the layout holds its paragraph's other lines too, and the
+        // first and last of the lines it holds.
         bool wholeParagraph() const { return !m_own; }
+        int firstLine() const { return m_firstLine; }
+        int lastLine() const { return m_firstLine + m_layout->lineCount() - 1; }
 
     private:
         std::unique_ptr<QTextLayout> m_own;
         QString m_text;
         const QTextLayout *m_layout;
         int m_index;
-        int m_offset;
+        int m_firstLine;
+        Placing m_placing;
         QPointF m_origin;
     };
     Shown shown(int index) const;
@@ -94,6 +117,8 @@ private:
     std::unique_ptr<Paragraph> paragraphOf(const QTextBlock &block) const;
     void breakFrom(Paragraph &paragraph, int position) const;
     void layOut(Paragraph &paragraph, QString text) const;
+    void clearPreedit();
+    void rebuild();
     void placeFrom(std::size_t index);
     std::size_t paragraphAt(int position) const;
     std::size_t paragraphOfLine(int line) const;
@@ -108,6 +133,14 @@ private:
     qreal m_asciiHeight = 0;
     qreal m_asciiStep = 0;
     Paragraphs m_paragraphs;
+    struct Preedit
+    {
+        int position = -1;
+        QString text;
+        int cursor = 0;
+        QList<QTextLayout::FormatRange> formats;
+    };
+    Preedit m_preedit;
 };
 
 } // namespace quillmark
