@@ -329,22 +329,17 @@ void TestAccessibleText::insertionsKeepToTheLimit()
 void TestAccessibleText::outputInsertionsKeepToTheLimit_data()
 {
     QTest::addColumn<At>("at");
-    QTest::addColumn<bool>("readOnly");
-    for (const auto &[atName, at] : offsets) {
-        QTest::addRow("%s", atName) << at << false;
-        QTest::addRow("%s read-only", atName) << at << true;
-    }
+    for (const auto &[atName, at] : offsets)
+        QTest::addRow("%s", atName) << at;
 }
 
 // The output box takes from a reader what it takes from the keyboard: an
-// insertion or replacement as far as its input limit allows, nothing past
-// the text's end, and nothing while it is read-only.
+// insertion or replacement as far as its input limit allows, and nothing
+// past the text's end.
 void TestAccessibleText::outputInsertionsKeepToTheLimit()
 {
     QFETCH(At, at);
-    QFETCH(bool, readOnly);
     auto *box = control<OutputBox>(*form, "textBox2");
-    box->setReadOnly(readOnly);
     QAccessibleEditableTextInterface *editable = QAccessible::queryAccessibleInterface(box)->editableTextInterface();
     QVERIFY(editable);
     const QString before = box->toPlainText();
@@ -352,19 +347,15 @@ void TestAccessibleText::outputInsertionsKeepToTheLimit()
     const QString overLimit(OutputBox::maxInputLength + 1, u'7');
 
     editable->insertText(offset, overLimit);
-    if (readOnly || at == At::PastCount || at == At::IntMax)
+    if (at == At::PastCount || at == At::IntMax)
         QCOMPARE(box->toPlainText(), before);
     else
         QCOMPARE(box->toPlainText().size(), OutputBox::maxInputLength);
 
     box->setPlainText(before);
     editable->replaceText(offset, INT_MAX, overLimit);
-    if (readOnly) {
-        QCOMPARE(box->toPlainText(), before);
-    } else {
-        QCOMPARE(box->toPlainText().size(), OutputBox::maxInputLength);
-        QVERIFY(box->toPlainText().startsWith(before.left(std::clamp(offset, 0, int(before.size())))));
-    }
+    QCOMPARE(box->toPlainText().size(), OutputBox::maxInputLength);
+    QVERIFY(box->toPlainText().startsWith(before.left(std::clamp(offset, 0, int(before.size())))));
 }
 
 void TestAccessibleText::outputLinesAreTheRowsShown_data()

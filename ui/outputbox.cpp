@@ -181,9 +181,10 @@ OutputBox::OutputBox(QWidget *parent)
     viewport()->setCursor(Qt::IBeamCursor);
     // A password is no word to learn, complete or capitalise.
     setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    // Readers hear of a change before the box shows it, as from Qt's boxes.
+    reportToReaders(*this);
     connect(m_document, &QTextDocument::contentsChange, this, &OutputBox::documentChanged);
     connect(m_document, &QTextDocument::contentsChanged, this, &OutputBox::textChanged);
-    reportToReaders(*this);
     relayOut();
 }
 

@@ -157,10 +157,7 @@ QAccessible::State OutputBoxAccessible::state() const
     QAccessible::State state = QAccessibleWidget::state();
     state.selectableText = true;
     state.multiLine = true;
-    if (box().isReadOnly())
-        state.readOnly = true;
-    else
-        state.editable = true;
+    state.editable = true;
     return state;
 }
 
@@ -502,23 +499,18 @@ OutputBoxAccessible::Item OutputBoxAccessible::lineAt(int position) const
 
 // Edits, held to the text and to the box's input limit.
 
-bool OutputBoxAccessible::editable() const
-{
-    return !box().isReadOnly();
-}
-
 void OutputBoxAccessible::deleteText(int start, int end)
 {
     start = clamped(start);
     end = clamped(end);
-    if (editable() && start < end)
+    if (start < end)
         cursorFor(start, end).removeSelectedText();
 }
 
 void OutputBoxAccessible::insertText(int offset, const QString &text)
 {
     offset = resolved(offset);
-    if (!editable() || !inside(offset))
+    if (!inside(offset))
         return;
     QString kept = box().fitInput(text, 0);
     if (!kept.isEmpty())
@@ -530,8 +522,6 @@ void OutputBoxAccessible::replaceText(int start, int end, const QString &text)
 {
     start = clamped(start);
     end = std::max(start, clamped(end));
-    if (!editable())
-        return;
     QString kept = box().fitInput(text, end - start);
     QTextCursor cursor = cursorFor(start, end);
     cursor.removeSelectedText();
@@ -542,11 +532,11 @@ void OutputBoxAccessible::replaceText(int start, int end, const QString &text)
 
 namespace {
 
-// The events of Qt's text boxes: the change of the text first, then the
-// caret, then the selection, which Qt reports whenever a selection is made,
-// changed or cleared. Qt reports the caret after every edit that reaches
-// it, whether it moved or not, and after a whole new text only once the
-// box has placed it afresh.
+// The events of Qt's text boxes, in Qt's order: the change of the text
+// first, then the caret, then the selection, which Qt reports whenever a
+// selection is made, changed or cleared. The caret is reported once an edit
+// ends, where it moved or where the edit reached it; after a whole new text,
+// once the box has placed it afresh.
 class ReaderEvents final : public QObject
 {
 public:
@@ -557,20 +547,23 @@ public:
         , m_anchor(box.textCursor().anchor())
     {
         connect(box.document(), &QTextDocument::contentsChange, this, &ReaderEvents::textChanged);
-        connect(&box, &OutputBox::textChanged, this, &ReaderEvents::edited);
+        connect(box.document(), &QTextDocument::cursorPositionChanged, this, &ReaderEvents::cursorReached);
+        connect(box.document(), &QTextDocument::contentsChanged, this, &ReaderEvents::edited);
         connect(&box, &OutputBox::cursorPositionChanged, this, &ReaderEvents::cursorMoved);
         connect(&box, &OutputBox::selectionChanged, this, &ReaderEvents::cursorMoved);
     }
 
 private:
-    // What the caret waits for: nothing, the end of an edit that reached
-    // it, or the box's own move after a whole new text.
-    enum class Caret { Reported, AfterEdit, AfterNewText };
+    // What the caret waits for: nothing, the end of an edit, the end of an
+    // edit that reached it, the end of a whole new text, then the box's own
+    // move after it.
+    enum class Caret { Reported, EditEnd, ReachedByEdit, NewText, Placement };
 
     void textChanged(int from, int removed, int added);
     void sendTextEvent(int from, int removed, int added) const;
+    void cursorReached(const QTextCursor &cursor);
     void edited();
-    void cursorMoved() { report(m_caret != Caret::Reported); }
+    void cursorMoved();
     void report(bool caretReached);
 
     OutputBox &m_box;
@@ -581,16 +574,14 @@ private:
 
 void ReaderEvents::textChanged(int from, int removed, int added)
 {
-    if (m_caret == Caret::AfterNewText)
+    if (m_caret == Caret::Placement)
         report(true);
     if (QAccessible::isActive())
         sendTextEvent(from, removed, added);
-    if (m_box.textCursor().position() < from)
-        return;
     // The document reports a whole new text with one character more than
     // it holds.
     const bool newText = from == 0 && added >= m_box.document()->characterCount();
-    m_caret = newText ? Caret::AfterNewText : Caret::AfterEdit;
+    m_caret = newText ? Caret::NewText : std::max(m_caret, Caret::EditEnd);
 }
 
 // The text added goes with the event; of the text removed, only its length,
@@ -618,10 +609,28 @@ void ReaderEvents::sendTextEvent(int from, int removed, int added) const
     wipeUnlessShared(addedText);
 }
 
+// The document names the cursors an edit moved, or reached at the place of
+// the change, as Qt's text control learns of its own; an edit made through
+// the box's cursor at its place (a Delete) does not reach it.
+void ReaderEvents::cursorReached(const QTextCursor &cursor)
+{
+    if (m_caret == Caret::EditEnd && cursor.isCopyOf(m_box.textCursor()))
+        m_caret = Caret::ReachedByEdit;
+}
+
 void ReaderEvents::edited()
 {
-    if (m_caret == Caret::AfterEdit)
-        report(true);
+    if (m_caret == Caret::NewText)
+        m_caret = Caret::Placement;
+    else if (m_caret == Caret::EditEnd || m_caret == Caret::ReachedByEdit)
+        report(m_caret == Caret::ReachedByEdit);
+}
+
+// The box's moves during an edit wait for its end.
+void ReaderEvents::cursorMoved()
+{
+    if (m_caret == Caret::Reported || m_caret == Caret::Placement)
+        report(m_caret == Caret::Placement);
 }
 
 void ReaderEvents::report(bool caretReached)

@@ -18,7 +18,7 @@ class OutputBox;
 // corrections: a character's box lies where the box draws it, a point finds
 // the character under it, a range can be scrolled into view, and an edit
 // keeps to the text and to the box's input limit (as BoundedText holds a
-// line edit's) and is refused while the box is read-only. Every answer reads
+// line edit's). Every answer reads
 // only the text it needs, the character, word or line asked for; sentences
 // alone are found in the whole paragraph, as Qt finds them. Each copy it
 // makes of the text is wiped.
@@ -79,7 +79,6 @@ private:
     // Qt's conventions for edits: -1 is the text's end, -2 the caret.
     int resolved(int offset) const;
     int clamped(int offset) const;
-    bool editable() const;
 
     OutputBox &box() const;
 };
