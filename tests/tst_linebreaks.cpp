@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 
 // The output box's line breaks, found from widths, against the lines Qt's
-// own layout makes of the same paragraph when it wraps anywhere and a line
-// is moved back to its white space: the same lines, in every font the
-// table names, at every width.
+// own layout makes of the same paragraph when it wraps anywhere and each
+// line is moved back to its white space as the box moves a line of Qt's:
+// the same lines, in every font the table names, at every width.
 
 #include "tests/support/offscreen.h"
 #include "ui/textview/linebreaks.h"
@@ -17,25 +17,6 @@
 namespace quillmark {
 
 namespace {
-
-bool isSpace(QChar character)
-{
-    return character == u' ';
-}
-
-// Qt's line, moved back to the white space before the run it ends in.
-void endAfterWhiteSpace(QTextLine &line, const QString &text)
-{
-    const int start = line.textStart();
-    const int end = start + line.textLength();
-    if (end >= text.size() || isSpace(text[end - 1]) || isSpace(text[end]))
-        return;
-    int breakAt = end - 1;
-    while (breakAt > start && !isSpace(text[breakAt - 1]))
-        --breakAt;
-    if (breakAt > start)
-        line.setLineWidth(line.cursorToX(breakAt) - line.cursorToX(start));
-}
 
 QList<int> qtLineStarts(const QString &text, const QFont &font, qreal width)
 {

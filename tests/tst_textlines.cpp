@@ -94,14 +94,13 @@ void TestTextLines::editsLeaveTheLinesOfTheTextAfresh_data()
     QTest::newRow("a space typed into a run") << words + password << at(1500, insert(QStringLiteral(" ")));
     QTest::newRow("a word shortened") << words << at(300, erase(3));
     QTest::newRow("a paragraph split") << password << at(1500, [](QTextCursor &c) { c.insertBlock(); });
-    QTest::newRow("two paragraphs joined") << words + QStringLiteral("\n") + password
-                                           << at(int(words.size()), erase(1));
+    QTest::newRow("two paragraphs joined")
+        << words + QStringLiteral("\n") + password << at(int(words.size()), erase(1));
     QTest::newRow("paragraphs pasted in") << password << at(10, insert(QStringLiteral("one\ntwo\n\nthree")));
-    QTest::newRow("everything replaced") << words + QStringLiteral("\n") + words
-                                         << Edit([](QTextCursor &c) {
-                                                c.select(QTextCursor::Document);
-                                                c.insertText(QStringLiteral("short\ntext"));
-                                            });
+    QTest::newRow("everything replaced") << words + QStringLiteral("\n") + words << Edit([](QTextCursor &c) {
+        c.select(QTextCursor::Document);
+        c.insertText(QStringLiteral("short\ntext"));
+    });
     QTest::newRow("a letter of another script typed") << password << at(500, insert(QStringLiteral("ж")));
     QTest::newRow("the letter of another script deleted") << QStringLiteral("ж") + password << at(0, erase(1));
     QTest::newRow("a line separator typed") << words << at(100, insert(QString(QChar::LineSeparator)));

@@ -212,6 +212,7 @@ void OutputBox::setPlainText(const QString &text)
     m_doubleClickedRun = QTextCursor();
     m_verticalX = -1;
     setTopLine(0);
+    m_scrollRest = 0;
     cursorChanged();
 }
 
@@ -300,13 +301,23 @@ void OutputBox::changeEvent(QEvent *event)
     }
 }
 
-// Geometry. The first line stands below the document's margin; scrolled,
-// the top line stands at the viewport's top, as in Qt's plain text box.
+// Geometry, as in Qt's plain text box. The first line stands below the
+// document's margin. Scrolled, the top line stands where the line above it
+// ends as Qt measures it (before it rounds heights up), or where its
+// paragraph starts; and the box moves by whole pixels, keeping the rest for
+// the next scroll, so where the lines stand depends on how it got there.
+
+qreal OutputBox::contentTop(int topLine) const
+{
+    if (topLine == 0)
+        return -m_document->documentMargin();
+    const TextLines::Line above = m_lines.line(topLine - 1);
+    return above.endsParagraph ? m_lines.line(topLine).top : above.top + above.naturalHeight;
+}
 
 qreal OutputBox::topOffset() const
 {
-    const qreal top = m_lines.line(m_topLine).top;
-    return (m_topLine == 0 ? m_document->documentMargin() : 0) - top;
+    return -(contentTop(m_topLine) + m_scrollRest);
 }
 
 // The cursor position nearest a point of the viewport, in the line at its
@@ -382,7 +393,7 @@ int OutputBox::highestTopLine() const
     int top = m_lines.count() - 1;
     while (top > 0 && end - m_lines.line(top - 1).top <= visible)
         --top;
-    return end - m_lines.line(top).top <= visible ? 0 : top;
+    return top;
 }
 
 void OutputBox::setTopLine(int line)
@@ -392,28 +403,34 @@ void OutputBox::setTopLine(int line)
 
 void OutputBox::scrollContentsBy(int, int)
 {
+    const qreal before = contentTop(m_topLine) + m_scrollRest;
     m_topLine = verticalScrollBar()->value();
+    const qreal moved = before - contentTop(m_topLine);
+    m_scrollRest = moved - int(moved);
+    if (int(moved) == 0)
+        m_scrollRest = 0;
     viewport()->update();
 }
 
+// As Qt's plain text box scrolls: a line that reaches the viewport's bottom
+// is brought up to the top line where it ends a margin above the bottom; a
+// line above the top line becomes the top line.
 void OutputBox::ensureVisible(int position)
 {
     const int index = m_lines.lineOf(position);
-    if (index < m_topLine) {
-        setTopLine(index);
-        return;
-    }
-    const qreal height = viewport()->height();
     const TextLines::Line line = m_lines.line(index);
-    const auto bottomOf = [&](int topLine) {
-        const qreal offset = (topLine == 0 ? m_document->documentMargin() : 0) - m_lines.line(topLine).top;
-        return line.top + line.height + offset;
-    };
-    // From the first line that could be the top, down to where it fits.
-    int top = std::max(m_topLine, m_lines.lineAtHeight(line.top + line.height - height));
-    while (top < index && bottomOf(top) > height)
-        ++top;
-    setTopLine(top);
+    const qreal margin = m_document->documentMargin();
+    const qreal height = viewport()->height();
+    const qreal bottom = line.top + line.naturalHeight;
+    const qreal visibleTop = -topOffset();
+    if (bottom >= visibleTop + height) {
+        int top = std::max(m_topLine, m_lines.lineAtHeight(bottom + margin - height));
+        while (top < index && bottom + margin - m_lines.line(top).top > height)
+            ++top;
+        setTopLine(top);
+    } else if (line.top < visibleTop) {
+        setTopLine(index);
+    }
 }
 
 // Painting.
@@ -433,29 +450,39 @@ void OutputBox::restartBlink()
         m_blink.stop();
 }
 
-// The selection in a line's layout; a whole paragraph's layout takes the
-// selection as it stands, a line's own only what lies on it, and the
-// paragraph's end where the selection goes past it.
-QList<QTextLayout::FormatRange> OutputBox::selectionIn(const TextLines::Shown &shown, const TextLines::Line &line) const
+// A line's text, and its selection in the selection's colours. A whole
+// paragraph's layout draws the selection as it stands. A line's own layout
+// is, as far as Qt's drawing goes, the last line of its paragraph, whose
+// end can be selected too; so the selection is held to what the line of the
+// whole paragraph would show: only the paragraph's last line has an end to
+// select, and a line the selection covers from before its start to its end
+// is filled across its text's rectangle, as Qt fills such a line.
+void OutputBox::drawLine(QPainter &painter, const TextLines::Shown &shown, const TextLines::Line &line, QPointF origin,
+                         const QRectF &clip) const
 {
-    if (!m_cursor.hasSelection())
-        return {};
-    int start = shown.placing().toLayout(m_cursor.selectionStart());
-    int end = shown.placing().toLayout(m_cursor.selectionEnd());
-    if (!shown.wholeParagraph()) {
-        const int length = line.end - line.start + (line.endsParagraph ? 1 : 0);
-        start = std::max(start, 0);
-        end = std::min(end, length);
-    }
-    if (end <= start)
-        return {};
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     QTextLayout::FormatRange range;
-    range.start = start;
-    range.length = end - start;
+    range.start = shown.placing().toLayout(m_cursor.selectionStart());
+    int end = shown.placing().toLayout(m_cursor.selectionEnd());
     range.format.setBackground(palette().brush(group, QPalette::Highlight));
     range.format.setForeground(palette().brush(group, QPalette::HighlightedText));
-    return {range};
+    if (!shown.wholeParagraph() && line.endsParagraph) {
+        range.start = std::max(range.start, -1);
+        end = std::min(end, line.end - line.start + 1);
+    } else if (!shown.wholeParagraph()) {
+        const int length = line.end - line.start;
+        if (range.start < 0 && end >= length) {
+            QRectF filled = shown.line().naturalTextRect().translated(origin);
+            filled.setBottom(std::ceil(filled.bottom()));
+            painter.fillRect(filled.intersected(clip), range.format.background());
+            range.format.clearBackground();
+        }
+        range.start = std::max(range.start, 0);
+        end = std::min(end, length);
+    }
+    range.length = end - range.start;
+    const bool selected = m_cursor.hasSelection() && range.length > 0;
+    shown.layout().draw(&painter, origin, selected ? QList{range} : QList<QTextLayout::FormatRange>{}, clip);
 }
 
 void OutputBox::paintEvent(QPaintEvent *event)
@@ -466,13 +493,14 @@ void OutputBox::paintEvent(QPaintEvent *event)
     const qreal margin = m_document->documentMargin();
     const int cursorLine = m_lines.lineOf(m_cursor.position());
     const int dropLine = m_dropPosition >= 0 ? m_lines.lineOf(m_dropPosition) : -1;
-    for (int index = m_topLine; index < m_lines.count(); ++index) {
+    // The line above the top one may reach into the viewport's first pixels.
+    for (int index = std::max(0, m_topLine - 1); index < m_lines.count(); ++index) {
         const TextLines::Line line = m_lines.line(index);
         if (line.top + topOffset() > clip.bottom())
             break;
         const TextLines::Shown shown = m_lines.shown(index);
         const QPointF origin = shown.origin() + QPointF(margin, topOffset());
-        shown.layout().draw(&painter, origin, selectionIn(shown, line), clip);
+        drawLine(painter, shown, line, origin, clip);
         const auto holds = [&shown](int lineIndex) {
             return lineIndex >= shown.firstLine() && lineIndex <= shown.lastLine();
         };
@@ -958,13 +986,7 @@ void OutputBox::startDrag()
 
 void OutputBox::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!canInsertFromMimeData(event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    m_dropPosition = positionAt(event->position());
-    event->acceptProposedAction();
-    viewport()->update();
+    dragMoveEvent(event);
 }
 
 void OutputBox::dragMoveEvent(QDragMoveEvent *event)

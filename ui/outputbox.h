@@ -140,6 +140,7 @@ private:
     void updateScrollRange();
 
     // Geometry: content heights against the viewport's.
+    qreal contentTop(int topLine) const;
     qreal topOffset() const;
     int positionAt(QPointF point, QTextLine::CursorPosition at = QTextLine::CursorBetweenCharacters) const;
     int lastFullyVisibleLine() const;
@@ -175,8 +176,8 @@ private:
     void autoScroll();
 
     // Painting.
-    QList<QTextLayout::FormatRange> selectionIn(const TextLines::Shown &shown, const TextLines::Line &line) const;
-    void drawLine(QPainter &painter, int index, QRectF clip) const;
+    void drawLine(QPainter &painter, const TextLines::Shown &shown, const TextLines::Line &line, QPointF origin,
+                  const QRectF &clip) const;
     bool showsCursor() const;
     void restartBlink();
 
@@ -197,6 +198,8 @@ private:
     Place m_place;
     TextLines m_lines;
     int m_topLine = 0;
+    // What the last scroll left of a pixel.
+    qreal m_scrollRest = 0;
     // Where Up and Down keep the cursor across lines, or below 0 for where
     // it stands.
     qreal m_verticalX = -1;

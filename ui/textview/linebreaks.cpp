@@ -3,8 +3,11 @@
 
 #include "ui/textview/linebreaks.h"
 
+#include "ui/whitespaceruns.h"
+
 #include <QFont>
 #include <QFontMetricsF>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +29,17 @@ qint64 overhangOf(qreal rightBearing)
     return -std::min<qint64>(0, inSixtyFourths(rightBearing));
 }
 
-bool isSpace(QChar character)
+// Where a line from start that was filled to end breaks instead: after the
+// white space before the run it ends in, or, where it ends between runs or
+// one run fills it, at end.
+int whiteSpaceBreak(QStringView text, int start, int end)
 {
-    return character == u' ';
+    if (end >= text.size() || separatesRuns(text[end - 1]) || separatesRuns(text[end]))
+        return end;
+    int breakAt = end - 1;
+    while (breakAt > start && !separatesRuns(text[breakAt - 1]))
+        --breakAt;
+    return breakAt == start ? end : breakAt;
 }
 
 } // namespace
@@ -63,8 +74,8 @@ int LineBreaker::filledTo(QStringView text, int start, qint64 width) const
     bool holdsAny = false;
     int position = start;
     while (position < end) {
-        if (isSpace(text[position])) {
-            while (position < end && isSpace(text[position])) {
+        if (separatesRuns(text[position])) {
+            while (position < end && separatesRuns(text[position])) {
                 spaces += m_advance[text[position].unicode() - first];
                 ++position;
             }
@@ -100,13 +111,9 @@ LineBreaker::Break LineBreaker::breakAfter(QStringView text, int start) const
     const int filled = filledTo(text, start, m_width);
     // The character at filled, or the text's end, was looked at too.
     const int reach = filled + 1;
-    if (filled >= text.size() || isSpace(text[filled - 1]) || isSpace(text[filled]))
+    const int breakAt = whiteSpaceBreak(text, start, filled);
+    if (breakAt == filled)
         return {filled, reach};
-    int breakAt = filled - 1;
-    while (breakAt > start && !isSpace(text[breakAt - 1]))
-        --breakAt;
-    if (breakAt == start)
-        return {filled, reach}; // one run fills the line: it is broken where the line is full
     // The line as wide as its text up to the white space holds exactly that.
     return {filledTo(text, start, advances(text, start, breakAt)), reach};
 }
@@ -121,6 +128,17 @@ QList<LineBreaker::Line> LineBreaker::lines(QStringView text) const
         start = next.start;
     } while (start < text.size());
     return lines;
+}
+
+void endAfterWhiteSpace(QTextLine &line, const QString &text)
+{
+    const int start = line.textStart();
+    const int end = start + line.textLength();
+    const int breakAt = whiteSpaceBreak(text, start, end);
+    // White space at a line's end hangs in Qt's wrap, so a line as wide as
+    // the text up to the break holds exactly that text.
+    if (breakAt != end)
+        line.setLineWidth(line.cursorToX(breakAt) - line.cursorToX(start));
 }
 
 } // namespace quillmark

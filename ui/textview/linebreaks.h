@@ -9,6 +9,8 @@
 #include <array>
 
 class QFont;
+class QString;
+class QTextLine;
 
 namespace quillmark {
 
@@ -68,5 +70,10 @@ private:
     qint64 m_leastOverhang = 0;
     qint64 m_width = 0;
 };
+
+// The same wrap for a line of Qt's own layout, which Qt ended where the line
+// was full: moves its end back to the white space before the run it ends
+// in, if the line has any.
+void endAfterWhiteSpace(QTextLine &line, const QString &text);
 
 } // namespace quillmark

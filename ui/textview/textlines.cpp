@@ -4,7 +4,6 @@
 #include "ui/textview/textlines.h"
 
 #include "gen/securememory.h"
-#include "ui/whitespaceruns.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -35,24 +34,6 @@ QTextOption textOption()
 qreal stepBelow(const QTextLine &line)
 {
     return line.height() + (line.leading() < 0 ? std::ceil(line.leading()) : 0);
-}
-
-// Moves the end of a line that Qt ended inside a run of non-white-space
-// characters back to the white space before that run, if the line has any.
-void endAfterWhiteSpace(QTextLine &line, const QString &text)
-{
-    const int start = line.textStart();
-    const int end = start + line.textLength();
-    if (end >= text.size() || separatesRuns(text[end - 1]) || separatesRuns(text[end]))
-        return;
-    int breakAt = end - 1;
-    while (breakAt > start && !separatesRuns(text[breakAt - 1]))
-        --breakAt;
-    if (breakAt == start)
-        return; // one run fills the line: it is broken where the line is full
-    // White space at a line's end hangs in Qt's wrap, so a line as wide as
-    // the text up to the break holds exactly that text.
-    line.setLineWidth(line.cursorToX(breakAt) - line.cursorToX(start));
 }
 
 // The document's own layout lays nothing out: a layout of Qt's would lay
@@ -161,6 +142,7 @@ void TextLines::reset(const QFont &font, qreal width)
     line.setLeadingIncluded(true);
     probe.endLayout();
     m_asciiHeight = line.height();
+    m_asciiNaturalHeight = line.naturalTextRect().height();
     m_asciiStep = stepBelow(line);
     rebuild();
 }
@@ -379,12 +361,12 @@ TextLines::Line TextLines::line(int index) const
         const QTextLine line = paragraph.layout->lineAt(within);
         const int start = paragraph.placing.toDocument(line.textStart());
         const int end = paragraph.placing.toDocument(line.textStart() + line.textLength());
-        return {start, end, paragraph.top + line.y(), line.height(), endsParagraph};
+        return {start, end, paragraph.top + line.y(), line.height(), line.naturalTextRect().height(), endsParagraph};
     }
     const int start = paragraph.position + paragraph.lines[within].start;
     const int end =
         endsParagraph ? paragraph.position + paragraph.length : paragraph.position + paragraph.lines[within + 1].start;
-    return {start, end, paragraph.top + within * m_asciiStep, m_asciiHeight, endsParagraph};
+    return {start, end, paragraph.top + within * m_asciiStep, m_asciiHeight, m_asciiNaturalHeight, endsParagraph};
 }
 
 int TextLines::lineAtHeight(qreal y) const

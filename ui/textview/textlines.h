@@ -51,6 +51,9 @@ public:
         int end = 0;   // paragraph separator
         qreal top = 0;
         qreal height = 0;
+        // The height before Qt rounds it up to whole pixels, by which
+        // Qt's plain text box scrolls.
+        qreal naturalHeight = 0;
         bool endsParagraph = false;
     };
 
@@ -131,6 +134,7 @@ private:
     // Every line of printable ASCII in the font stands as high as this, and
     // the next one starts this far below it.
     qreal m_asciiHeight = 0;
+    qreal m_asciiNaturalHeight = 0;
     qreal m_asciiStep = 0;
     Paragraphs m_paragraphs;
     struct Preedit
