@@ -155,7 +155,7 @@ private:
     bool edit(const QKeyEvent &event);
     bool moveByRuns(const QKeyEvent &event);
     int stepFrom(int position, bool forward) const;
-    void deleteNextCharacter();
+    void deleteCharacter(bool forward);
     void typeText(const QString &text);
     // After every move of the cursor or its anchor, and every edit: the
     // signals Qt's text boxes send, the cursor shown where it went.
@@ -187,6 +187,14 @@ private:
 
     QTextDocument *m_document;
     QTextCursor m_cursor;
+    // Where the last BackSpace or Delete left the cursor, in which revision
+    // of the document: the next one there is undone with it.
+    struct Deletion
+    {
+        int position = -1;
+        int revision = -1;
+    };
+    Deletion m_lastDeletion;
     // Where the cursor and its anchor stood when last shown: a copy of the
     // cursor would follow the edits.
     struct Place
