@@ -287,12 +287,13 @@ void OutputBox::relayOut()
 
 void OutputBox::updateScrollRange()
 {
+    // The top line first, for the text may now end above it.
+    m_topLine = std::min(m_topLine, highestTopLine());
     QScrollBar *bar = verticalScrollBar();
     const QSignalBlocker quiet(bar);
     bar->setRange(0, highestTopLine());
     bar->setPageStep(std::max(1, lastFullyVisibleLine() - m_topLine + 1));
     bar->setSingleStep(1);
-    m_topLine = std::min(m_topLine, highestTopLine());
     bar->setValue(m_topLine);
 }
 

@@ -366,6 +366,7 @@ qreal TextLines::height() const
 
 TextLines::Line TextLines::line(int index) const
 {
+    Q_ASSERT(index >= 0 && index < count());
     const Paragraph &paragraph = *m_paragraphs[paragraphOfLine(index)];
     const int within = index - paragraph.firstLine;
     const bool endsParagraph = within + 1 == paragraph.lineCount();
