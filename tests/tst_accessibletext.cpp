@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
 
@@ -109,17 +110,22 @@ private slots:
     void rangesAndPlaces();
     void insertionsKeepToTheLimit_data();
     void insertionsKeepToTheLimit();
+    void outputInsertionsKeepToTheLimit_data();
+    void outputInsertionsKeepToTheLimit();
+    void outputLinesAreTheRowsShown_data();
+    void outputLinesAreTheRowsShown();
 
 private:
     std::unique_ptr<MyForm> form;
-    // An output box the window's interfaces never stood in front of: asked
-    // before the first window exists, Qt's interface stays its own.
-    std::unique_ptr<OutputBox> qtsOwnBox;
+    // Qt's own plain text box, which the window's interfaces never stood in
+    // front of: asked before the first window exists, Qt's interface stays
+    // its own.
+    std::unique_ptr<QPlainTextEdit> qtsOwnBox;
 };
 
 void TestAccessibleText::initTestCase()
 {
-    qtsOwnBox = std::make_unique<OutputBox>();
+    qtsOwnBox = std::make_unique<QPlainTextEdit>();
     QVERIFY(textOf(qtsOwnBox.get()));
 }
 
@@ -318,6 +324,77 @@ void TestAccessibleText::insertionsKeepToTheLimit()
     else
         QVERIFY(lineEdit->text().size() <= lineEdit->maxLength());
     QVERIFY(lineEdit->text().startsWith(before.left(std::max(offset, 0))));
+}
+
+void TestAccessibleText::outputInsertionsKeepToTheLimit_data()
+{
+    QTest::addColumn<At>("at");
+    for (const auto &[atName, at] : offsets)
+        QTest::addRow("%s", atName) << at;
+}
+
+// The output box takes from a reader what it takes from the keyboard: an
+// insertion or replacement as far as its input limit allows, and nothing
+// past the text's end.
+void TestAccessibleText::outputInsertionsKeepToTheLimit()
+{
+    QFETCH(At, at);
+    auto *box = control<OutputBox>(*form, "textBox2");
+    QAccessibleEditableTextInterface *editable = QAccessible::queryAccessibleInterface(box)->editableTextInterface();
+    QVERIFY(editable);
+    const QString before = box->toPlainText();
+    const int offset = offsetFor(at, int(before.size()));
+    const QString overLimit(OutputBox::maxInputLength + 1, u'7');
+
+    editable->insertText(offset, overLimit);
+    if (at == At::PastCount || at == At::IntMax)
+        QCOMPARE(box->toPlainText(), before);
+    else
+        QCOMPARE(box->toPlainText().size(), OutputBox::maxInputLength);
+
+    box->setPlainText(before);
+    editable->replaceText(offset, INT_MAX, overLimit);
+    QCOMPARE(box->toPlainText().size(), OutputBox::maxInputLength);
+    QVERIFY(box->toPlainText().startsWith(before.left(std::clamp(offset, 0, int(before.size())))));
+}
+
+void TestAccessibleText::outputLinesAreTheRowsShown_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("runs between spaces") << QStringLiteral("Kq7#pL2x Wm9!zR4$tY8v ").repeated(150);
+    QString digits;
+    for (int i = 0; i < 3000; ++i)
+        digits += QChar(u'0' + (i * 7) % 10);
+    QTest::newRow("one run of digits") << digits;
+}
+
+// A long password read line by line, as a reader reads it: each line is a
+// row the output box shows, from the character at the box's left edge to
+// the last one on its row; a line that wraps at a space ends before it, and
+// the next row starts after it.
+void TestAccessibleText::outputLinesAreTheRowsShown()
+{
+    QFETCH(QString, password);
+    auto *box = control<OutputBox>(*form, "textBox2");
+    box->setPlainText(password);
+    QAccessibleTextInterface *text = textOf(box);
+    QVERIFY(text);
+    const int left = text->characterRect(0).left();
+    int rows = 0;
+    for (int offset = 0; offset < password.size(); ++rows) {
+        int start = -3, end = -3;
+        const QString line = text->textAtOffset(offset + 1, QAccessible::LineBoundary, &start, &end);
+        QCOMPARE(start, offset);
+        QVERIFY(start < end);
+        QCOMPARE(line, password.mid(start, end - start));
+        const QRect first = text->characterRect(start);
+        QCOMPARE(first.left(), left);
+        QCOMPARE(text->characterRect(end - 1).top(), first.top());
+        offset = end < password.size() && password[end] == u' ' ? end + 1 : end;
+        if (offset < password.size())
+            QVERIFY(text->characterRect(offset).top() > first.top());
+    }
+    QVERIFY2(rows > 10, qPrintable(QString::number(rows)));
 }
 
 } // namespace quillmark

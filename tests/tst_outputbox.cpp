@@ -81,6 +81,8 @@ private slots:
     void pressesThatWaitedForTheBoxAreAllApplied();
     void inputMethodLearnsNoText();
     void inputMethodComposesAtTheCursor();
+    void undoTakesBackWhatQtsBoxTakesBack_data();
+    void undoTakesBackWhatQtsBoxTakesBack();
 
     void doubleClickSelectsARun_data();
     void doubleClickSelectsARun();
@@ -536,6 +538,43 @@ void TestOutputBox::inputMethodComposesAtTheCursor()
     QApplication::sendEvent(output(), &commit);
     QCOMPARE(output()->toPlainText(), QStringLiteral("abz"));
     QVERIFY(std::abs(output()->cursorRect().left() - (before + metrics.horizontalAdvance(u'z'))) <= 1);
+}
+
+// Keys, then Ctrl+Z as often as it takes something back: each step leaves
+// the text that Qt's own plain text box leaves after the same keys.
+void TestOutputBox::undoTakesBackWhatQtsBoxTakesBack_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+
+    const int backspace = Qt::Key_Backspace;
+    const int del = Qt::Key_Delete;
+    const int left = Qt::Key_Left;
+    QTest::newRow("BackSpaces one after another") << QList{backspace, backspace, backspace};
+    QTest::newRow("Deletes one after another") << QList{left, left, left, left, del, del, del};
+    QTest::newRow("BackSpace, a move, BackSpace") << QList{backspace, left, left, backspace, backspace};
+    QTest::newRow("Delete, then BackSpace") << QList{left, left, del, backspace};
+    QTest::newRow("typed, then BackSpace") << QList{int(Qt::Key_A), int(Qt::Key_B), backspace, int(Qt::Key_C)};
+}
+
+void TestOutputBox::undoTakesBackWhatQtsBoxTakesBack()
+{
+    QFETCH(QList<int>, keys);
+
+    const QString start = QStringLiteral("0123456789");
+    QPlainTextEdit plain(start);
+    output()->setPlainText(start);
+    for (QWidget *box : {static_cast<QWidget *>(&plain), static_cast<QWidget *>(output())}) {
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        for (const int key : keys)
+            QTest::keyClick(box, Qt::Key(key));
+    }
+    QCOMPARE(output()->toPlainText(), plain.toPlainText());
+    for (int step = 0; plain.document()->isUndoAvailable(); ++step) {
+        QTest::keyClick(&plain, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(output(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(output()->toPlainText() == plain.toPlainText(), qPrintable(QStringLiteral("undo %1").arg(step)));
+    }
+    QVERIFY(!output()->document()->isUndoAvailable());
 }
 
 // Text in the box as typed or pasted, the cursor at its start.

@@ -469,13 +469,14 @@ void TestPasswordCopies::pressLeavesOnlyTheBoxsCopies_data()
     addLengths(true);
 }
 
-// Two copies are the box's: its document's text and the copy of its
-// paragraph that Qt's text cursor analyses to stand in it. Qt keeps both
-// as long as the box shows the password, and no public interface reaches
-// either. The copy that the window makes to hand the password to the box is
-// wiped once the box has its own; unwiped, it is a third whole copy here.
-// (Now and then a stretch of the password is also left in a block Qt used
-// while laying a line out: a trace.)
+// One copy is the box's: its document's text, which Qt keeps as long as the
+// box shows the password, beyond the reach of any public interface. The box
+// lays out only the lines on screen, each from a copy of its own that is
+// wiped once drawn, and never has Qt analyse the whole paragraph. The copy
+// that the window makes to hand the password to the box is wiped once the
+// box has its own; unwiped, it is a second whole copy here. (Now and then a
+// stretch of the password is also left in a block Qt used while laying a
+// line out: a trace.)
 void TestPasswordCopies::pressLeavesOnlyTheBoxsCopies()
 {
     QFETCH(int, length);
@@ -485,7 +486,7 @@ void TestPasswordCopies::pressLeavesOnlyTheBoxsCopies()
     MemoryScan scan(length);
 
     const Found found = pressAndScan(passwords, scan, length).current;
-    QVERIFY2(found.utf16.whole >= 2 && found.utf16.whole <= 2 + lingering, qPrintable(describe(found.utf16)));
+    QVERIFY2(found.utf16.whole >= 1 && found.utf16.whole <= 1 + lingering, qPrintable(describe(found.utf16)));
     QCOMPARE(found.latin1, Copies());
 }
 
@@ -494,8 +495,8 @@ void TestPasswordCopies::nextPressLeavesNoWholeCopyOfThePrevious_data()
     addLengths(false);
 }
 
-// The next press empties the box, and Qt frees the document's text and the
-// cursor's copy without wiping them; the password that follows, of the same
+// The next press empties the box, and Qt frees the document's text without
+// wiping it; the password that follows, of the same
 // length, is built in blocks of the same sizes, which the allocator as a
 // rule hands out again, and overwrites them. A freed block that is not
 // reused keeps what it held: of the longer passwords only stretches were
@@ -517,8 +518,8 @@ void TestPasswordCopies::nextPressLeavesNoWholeCopyOfThePrevious()
                  qPrintable(QStringLiteral("press %1 left %2 of the previous password, %3 of the first")
                                 .arg(press)
                                 .arg(describe(found.previous.utf16), describe(found.first.utf16))));
-        // The scan does see passwords: the box's two copies of the new one.
-        QVERIFY(found.current.utf16.whole >= 2);
+        // The scan does see passwords: the box's copy of the new one.
+        QVERIFY(found.current.utf16.whole >= 1);
     }
 }
 

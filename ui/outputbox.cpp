@@ -4,6 +4,7 @@
 #include "ui/outputbox.h"
 
 #include "gen/securememory.h"
+#include "ui/a11y/outputboxaccessible.h"
 #include "ui/secretcopy.h"
 #include "ui/whitespaceruns.h"
 
@@ -127,6 +128,20 @@ constexpr MoveKey moveKeys[] = {
     {QKeySequence::SelectNextPage, Move::PageDown, QTextCursor::KeepAnchor},
 };
 
+// Qt's text cursor finds its horizontal place after every move and edit by
+// analysing its whole paragraph, a million characters at every key; inside
+// an edit block it leaves that undone, and the box keeps the place itself
+// (OutputBox::m_verticalX). So the box's own moves and deletions are made in
+// one. Typing and pasting stay out of them, where Qt's undo joins what is
+// typed one after another; the box takes no typing past its input limit.
+template <typename Change>
+void unmeasured(QTextCursor &cursor, Change &&change)
+{
+    cursor.beginEditBlock();
+    change();
+    cursor.endEditBlock();
+}
+
 // The box's copy of a selection: the secret copy of the selected text, as
 // the document's plain text has it, or, where memory runs out, an empty
 // offer that holds nothing.
@@ -180,6 +195,8 @@ OutputBox::OutputBox(QWidget *parent)
     viewport()->setCursor(Qt::IBeamCursor);
     // A password is no word to learn, complete or capitalise.
     setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    // Readers hear of a change before the box shows it, as from Qt's boxes.
+    reportToReaders(*this);
     connect(m_document, &QTextDocument::contentsChange, this, &OutputBox::documentChanged);
     connect(m_document, &QTextDocument::contentsChanged, this, &OutputBox::textChanged);
     relayOut();
@@ -205,7 +222,6 @@ void OutputBox::setPlainText(const QString &text)
     m_document->setPlainText(text);
     m_document->setUndoRedoEnabled(true);
     m_cursor = QTextCursor(m_document);
-    m_cursor.setPosition(0);
     m_doubleClickedRun = QTextCursor();
     m_verticalX = -1;
     setTopLine(0);
@@ -271,12 +287,13 @@ void OutputBox::relayOut()
 
 void OutputBox::updateScrollRange()
 {
+    // The top line first, for the text may now end above it.
+    m_topLine = std::min(m_topLine, highestTopLine());
     QScrollBar *bar = verticalScrollBar();
     const QSignalBlocker quiet(bar);
     bar->setRange(0, highestTopLine());
     bar->setPageStep(std::max(1, lastFullyVisibleLine() - m_topLine + 1));
     bar->setSingleStep(1);
-    m_topLine = std::min(m_topLine, highestTopLine());
     bar->setValue(m_topLine);
 }
 
@@ -514,7 +531,7 @@ void OutputBox::paintEvent(QPaintEvent *event)
 
 void OutputBox::moveCursor(int position, QTextCursor::MoveMode mode, bool keepsX)
 {
-    m_cursor.setPosition(position, mode);
+    unmeasured(m_cursor, [&] { m_cursor.setPosition(position, mode); });
     if (!keepsX)
         m_verticalX = -1;
     cursorChanged();
@@ -620,8 +637,10 @@ QTextCursor OutputBox::range(int start, int end) const
 {
     const int count = m_document->characterCount() - 1;
     QTextCursor cursor(m_document);
-    cursor.setPosition(std::clamp(start, 0, count));
-    cursor.setPosition(end == -1 ? count : std::clamp(end, 0, count), QTextCursor::KeepAnchor);
+    unmeasured(cursor, [&] {
+        cursor.setPosition(std::clamp(start, 0, count));
+        cursor.setPosition(end == -1 ? count : std::clamp(end, 0, count), QTextCursor::KeepAnchor);
+    });
     return cursor;
 }
 
@@ -656,7 +675,7 @@ void OutputBox::cutSelection()
 {
     if (!m_cursor.hasSelection() || !putOnClipboard(m_cursor, QClipboard::Clipboard))
         return;
-    m_cursor.removeSelectedText();
+    unmeasured(m_cursor, [this] { m_cursor.removeSelectedText(); });
     cursorChanged();
 }
 
@@ -668,7 +687,7 @@ void OutputBox::paste()
 
 void OutputBox::selectAll()
 {
-    m_cursor.select(QTextCursor::Document);
+    unmeasured(m_cursor, [this] { m_cursor.select(QTextCursor::Document); });
     cursorChanged();
     offerSelectionAsPrimary();
 }
@@ -703,11 +722,30 @@ int OutputBox::stepFrom(int position, bool forward) const
     return cursor.position();
 }
 
-void OutputBox::deleteNextCharacter()
+// BackSpace and Delete, as Qt's cursor deletes: the selection, or one
+// character before or after the cursor. A deletion next to the one before,
+// where that left the cursor, is undone with it, as Qt's undo joins them.
+void OutputBox::deleteCharacter(bool forward)
 {
-    if (!m_cursor.hasSelection())
-        m_cursor.setPosition(stepFrom(m_cursor.position(), true), QTextCursor::KeepAnchor);
-    m_cursor.removeSelectedText();
+    const int position = m_cursor.position();
+    const bool continues = !m_cursor.hasSelection() && m_lastDeletion.position == position
+        && m_lastDeletion.revision == m_document->revision();
+    if (continues)
+        m_cursor.joinPreviousEditBlock();
+    else
+        m_cursor.beginEditBlock();
+    if (m_cursor.hasSelection()) {
+        m_cursor.removeSelectedText();
+    } else if (forward) {
+        // The anchor goes ahead, and the cursor stays where it stands.
+        m_cursor.setPosition(stepFrom(position, true));
+        m_cursor.setPosition(position, QTextCursor::KeepAnchor);
+        m_cursor.removeSelectedText();
+    } else {
+        m_cursor.deletePreviousChar();
+    }
+    m_cursor.endEditBlock();
+    m_lastDeletion = {m_cursor.position(), m_document->revision()};
     cursorChanged();
 }
 
@@ -735,14 +773,15 @@ bool OutputBox::edit(const QKeyEvent &event)
         paste();
     } else if (event.key() == Qt::Key_Backspace
                && !(event.modifiers() & ~(Qt::ShiftModifier | Qt::GroupSwitchModifier))) {
-        m_cursor.deletePreviousChar();
-        cursorChanged();
+        deleteCharacter(false);
     } else if (event.matches(QKeySequence::Delete)) {
-        deleteNextCharacter();
+        deleteCharacter(true);
     } else if (event.matches(QKeySequence::DeleteEndOfLine)) {
         const QTextBlock block = m_cursor.block();
-        m_cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-        m_cursor.removeSelectedText();
+        unmeasured(m_cursor, [&] {
+            m_cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+            m_cursor.removeSelectedText();
+        });
         cursorChanged();
     } else if (const QString typed = typedText(event); !typed.isEmpty()) {
         typeText(typed == u"\n" && event.matches(QKeySequence::InsertLineSeparator) ? QString(QChar::LineSeparator)
@@ -799,13 +838,15 @@ bool OutputBox::moveByRuns(const QKeyEvent &event)
     const auto found = std::ranges::find_if(runKeys, [&event](const RunKey &run) { return event.matches(run.key); });
     if (found == std::end(runKeys))
         return false;
-    if (!(found->deletes && m_cursor.hasSelection())) {
-        const int from = m_cursor.position();
-        const int to = found->forward ? nextRunStart(*m_document, from) : previousRunStart(*m_document, from);
-        m_cursor.setPosition(to, found->mode);
-    }
-    if (found->deletes)
-        m_cursor.removeSelectedText();
+    unmeasured(m_cursor, [&] {
+        if (!(found->deletes && m_cursor.hasSelection())) {
+            const int from = m_cursor.position();
+            const int to = found->forward ? nextRunStart(*m_document, from) : previousRunStart(*m_document, from);
+            m_cursor.setPosition(to, found->mode);
+        }
+        if (found->deletes)
+            m_cursor.removeSelectedText();
+    });
     m_verticalX = -1;
     cursorChanged();
     offerSelectionAsPrimary();
@@ -814,8 +855,10 @@ bool OutputBox::moveByRuns(const QKeyEvent &event)
 
 void OutputBox::select(int anchor, int position)
 {
-    m_cursor.setPosition(anchor);
-    m_cursor.setPosition(position, QTextCursor::KeepAnchor);
+    unmeasured(m_cursor, [&] {
+        m_cursor.setPosition(anchor);
+        m_cursor.setPosition(position, QTextCursor::KeepAnchor);
+    });
     m_verticalX = -1;
     cursorChanged();
 }
@@ -1064,7 +1107,7 @@ QMenu *OutputBox::createStandardContextMenu()
     const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
     add("edit-paste", "&Paste", QKeySequence::Paste, clipboard && canInsertFromMimeData(clipboard), &OutputBox::paste);
     add("edit-delete", "Delete", QKeySequence::UnknownKey, selected, [this] {
-        m_cursor.removeSelectedText();
+        unmeasured(m_cursor, [this] { m_cursor.removeSelectedText(); });
         cursorChanged();
     });
     menu->addSeparator();

@@ -41,6 +41,9 @@ public:
     // paste or drop is cut to what fits and a key typed into a full box does
     // nothing; text the program writes (setPlainText) is not limited.
     static constexpr qsizetype maxInputLength = 32'767;
+    // The part of text that fits in place of replaced characters of the
+    // box's text.
+    QString fitInput(const QString &text, qsizetype replaced) const;
 
     QTextDocument *document() const { return m_document; }
     QString toPlainText() const;
@@ -152,7 +155,7 @@ private:
     bool edit(const QKeyEvent &event);
     bool moveByRuns(const QKeyEvent &event);
     int stepFrom(int position, bool forward) const;
-    void deleteNextCharacter();
+    void deleteCharacter(bool forward);
     void typeText(const QString &text);
     // After every move of the cursor or its anchor, and every edit: the
     // signals Qt's text boxes send, the cursor shown where it went.
@@ -178,14 +181,20 @@ private:
     bool showsCursor() const;
     void restartBlink();
 
-    // How many characters fit in place of replaced ones of the box's text,
-    // and the part of text that fits there.
+    // How many characters fit in place of replaced ones of the box's text.
     qsizetype roomForInput(qsizetype replaced) const;
-    QString fitInput(const QString &text, qsizetype replaced) const;
     qsizetype selectedLength() const;
 
     QTextDocument *m_document;
     QTextCursor m_cursor;
+    // Where the last BackSpace or Delete left the cursor, in which revision
+    // of the document: the next one there is undone with it.
+    struct Deletion
+    {
+        int position = -1;
+        int revision = -1;
+    };
+    Deletion m_lastDeletion;
     // Where the cursor and its anchor stood when last shown: a copy of the
     // cursor would follow the edits.
     struct Place

@@ -16,7 +16,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTextCursor>
 
 namespace quillmark::testing {
 
@@ -55,9 +54,7 @@ inline bool chooseFromContextMenu(QWidget &box, const QString &action,
 inline const QDrag *startDrag(OutputBox &box)
 {
     QWidget *viewport = box.viewport();
-    QTextCursor inside(box.document());
-    inside.setPosition(2);
-    const QPoint from = box.cursorRect(inside).center();
+    const QPoint from = box.characterRect(2).center();
     const QPoint to = from + QPoint(QApplication::startDragDistance() + 10, 0);
     QMouseEvent press(QEvent::MouseButtonPress, from, viewport->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);

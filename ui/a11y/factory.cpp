@@ -6,7 +6,9 @@
 #include "ui/a11y/announcer.h"
 #include "ui/a11y/boundedtext.h"
 #include "ui/a11y/bridgeguard.h"
+#include "ui/a11y/outputboxaccessible.h"
 #include "ui/a11y/widgetaccessible.h"
+#include "ui/outputbox.h"
 
 #include <QAccessible>
 #include <QWidget>
@@ -31,7 +33,8 @@ QAccessibleInterface *qtInterfaceFor(QObject *object)
 }
 
 // One interface of ours per object, each over Qt's own, never over another of
-// ours: while Qt is asked, this factory answers nothing.
+// ours: while Qt is asked, this factory answers nothing. Qt has none that
+// reads the output box's text: it gets one of ours.
 QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
@@ -41,6 +44,8 @@ QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
     auto *widget = qobject_cast<QWidget *>(object);
     if (!widget)
         return nullptr;
+    if (auto *box = qobject_cast<OutputBox *>(widget))
+        return correctedWidgetInterface(box, std::make_unique<OutputBoxAccessible>(box));
     QAccessibleInterface *qtOwn = qtInterfaceFor(object);
     return qtOwn ? correctedWidgetInterface(widget, qtOwn, boundedTextFor(widget, qtOwn)) : nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include "ui/a11y/boundedtext.h"
 #include "ui/a11y/bridgeguard.h"
+#include "ui/a11y/outputboxaccessible.h"
 
 #include <QAccessible>
 #include <QDialog>
@@ -32,11 +33,14 @@ QWidget *labelOf(const QWidget &control)
 class WidgetAccessible final : public QAccessibleInterface
 {
 public:
-    // qtOwn stays Qt's: its cache deletes it with the widget, as it deletes ours.
-    WidgetAccessible(QWidget *widget, QAccessibleInterface *qtOwn, std::unique_ptr<BoundedText> text)
+    // qtOwn stays Qt's: its cache deletes it with the widget, as it deletes
+    // ours; own, when given, is the interface in Qt's place.
+    WidgetAccessible(QWidget *widget, QAccessibleInterface *qtOwn, std::unique_ptr<BoundedText> text,
+                     std::unique_ptr<OutputBoxAccessible> own = nullptr)
         : m_widget(widget)
         , m_qt(qtOwn)
         , m_text(std::move(text))
+        , m_own(std::move(own))
     {
     }
 
@@ -83,6 +87,7 @@ private:
     QPointer<QWidget> m_widget;
     QAccessibleInterface *m_qt;
     std::unique_ptr<BoundedText> m_text;
+    std::unique_ptr<OutputBoxAccessible> m_own;
 };
 
 // Qt names Enter the accelerator of a push button that is its window's
@@ -134,6 +139,12 @@ QAccessibleInterface *correctedWidgetInterface(QWidget *widget, QAccessibleInter
                                                std::unique_ptr<BoundedText> text)
 {
     return new WidgetAccessible(widget, qtOwn, std::move(text));
+}
+
+QAccessibleInterface *correctedWidgetInterface(QWidget *widget, std::unique_ptr<OutputBoxAccessible> own)
+{
+    QAccessibleInterface *inner = own.get();
+    return new WidgetAccessible(widget, inner, nullptr, std::move(own));
 }
 
 void setAccessibleLabel(QWidget *control, const QWidget *label)

@@ -11,6 +11,7 @@ class QWidget;
 namespace quillmark {
 
 class BoundedText;
+class OutputBoxAccessible;
 
 // Qt's own interface for widget, qtOwn, with what it reports corrected: its
 // extents in the screen's pixels when the desktop scales, a top-level
@@ -21,6 +22,9 @@ class BoundedText;
 // widget.
 QAccessibleInterface *correctedWidgetInterface(QWidget *widget, QAccessibleInterface *qtOwn,
                                                std::unique_ptr<BoundedText> text);
+// The same over the output box's own interface, which Qt has none in place
+// of; the new interface owns it.
+QAccessibleInterface *correctedWidgetInterface(QWidget *widget, std::unique_ptr<OutputBoxAccessible> own);
 
 // A screen reader says label's text with control, as with a label's buddy,
 // but for any number of controls; label is a sibling with an object name.

@@ -7,7 +7,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -155,13 +154,26 @@ void TextLines::rebuild()
     placeFrom(0);
 }
 
+// Read without a text cursor: set anywhere, a cursor lays its paragraph out
+// to find its horizontal place, a million characters after every edit.
 QString TextLines::textBetween(int start, int end) const
 {
+    // Beyond a few lines, the paragraph's text in one piece.
+    constexpr int fewLines = 4096;
     const int last = m_document.characterCount() - 1;
-    QTextCursor cursor(&m_document);
-    cursor.setPosition(std::clamp(start, 0, last));
-    cursor.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
-    return cursor.selectedText();
+    start = std::clamp(start, 0, last);
+    end = std::clamp(end, start, last);
+    if (end - start > fewLines) {
+        const QTextBlock block = m_document.findBlock(start);
+        QString paragraph = block.text();
+        QString part = paragraph.mid(start - block.position(), end - start);
+        wipeUnlessShared(paragraph);
+        return part;
+    }
+    QString text(end - start, Qt::Uninitialized);
+    for (int position = start; position < end; ++position)
+        text[position - start] = m_document.characterAt(position);
+    return text;
 }
 
 std::unique_ptr<TextLines::Paragraph> TextLines::paragraphOf(const QTextBlock &block) const
@@ -354,6 +366,7 @@ qreal TextLines::height() const
 
 TextLines::Line TextLines::line(int index) const
 {
+    Q_ASSERT(index >= 0 && index < count());
     const Paragraph &paragraph = *m_paragraphs[paragraphOfLine(index)];
     const int within = index - paragraph.firstLine;
     const bool endsParagraph = within + 1 == paragraph.lineCount();

@@ -125,6 +125,7 @@ private:
     void placeFrom(std::size_t index);
     std::size_t paragraphAt(int position) const;
     std::size_t paragraphOfLine(int line) const;
+    // The document's characters from start to end, within one paragraph.
     QString textBetween(int start, int end) const;
 
     QTextDocument &m_document;
