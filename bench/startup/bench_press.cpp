@@ -123,16 +123,20 @@ constexpr std::array<Edit, 3> edits = {{
 }};
 
 // Puts back the last character an edit took, or takes the one it added:
-// as an edit too, cheaper than giving the box the whole text again.
+// as an edit too, cheaper than giving the box the whole text again. In an
+// edit block, Qt's cursor does not analyse the whole paragraph to find its
+// place after the edit, which would be most of a round's profile.
 template <typename TextBox>
 void undoEdit(TextBox *box, const QString &password)
 {
     QTextCursor cursor(box->document());
+    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
     if (textLength(box) < password.size())
         cursor.insertText(password.back());
     else
         cursor.deletePreviousChar();
+    cursor.endEditBlock();
 }
 
 // One key, timed from its press until the box is laid out and painted
