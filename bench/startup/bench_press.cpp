@@ -88,11 +88,16 @@ int textLength(const TextBox *box)
     return box->document()->characterCount() - 1;
 }
 
+// Qt's cursor analyses the whole paragraph to find its place after a move
+// or an edit outside an edit block: the untimed steps take them in one, so
+// that the rounds and their profile are the key's.
 template <typename TextBox>
 void placeCaret(TextBox *box, int position)
 {
     QTextCursor cursor(box->document());
+    cursor.beginEditBlock();
     cursor.setPosition(position);
+    cursor.endEditBlock();
     box->setTextCursor(cursor);
 }
 
@@ -123,9 +128,8 @@ constexpr std::array<Edit, 3> edits = {{
 }};
 
 // Puts back the last character an edit took, or takes the one it added:
-// as an edit too, cheaper than giving the box the whole text again. In an
-// edit block, Qt's cursor does not analyse the whole paragraph to find its
-// place after the edit, which would be most of a round's profile.
+// as an edit too, cheaper than giving the box the whole text again, in an
+// edit block as placeCaret's move.
 template <typename TextBox>
 void undoEdit(TextBox *box, const QString &password)
 {
