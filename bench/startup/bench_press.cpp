@@ -25,6 +25,7 @@
 namespace {
 
 using namespace quillmark::bench;
+using quillmark::OutputBox;
 
 // Fails the benchmark unless every round painted the box and the last one
 // left length characters in it.
@@ -67,31 +68,42 @@ void show(benchmark::State &state, PressWindow &window, const Mode &mode)
     checkShown(state, window, paintsBefore, length);
 }
 
-// A box the edit benchmarks type into, with the paints of its text area.
+// A box the edit benchmarks type into, with the paints of its text area:
+// the window's OutputBox or a plain QPlainTextEdit, which offer the same
+// calls for what the benchmarks do.
+template <typename TextBox>
 struct Box
 {
     const char *name;
-    QPlainTextEdit *edit;
+    TextBox *edit;
     const PaintCounter *paints;
     // Whether typed text past the window's input limit is refused.
     bool limitsInput;
 };
 
-int textLength(const QPlainTextEdit *box)
+template <typename TextBox>
+int textLength(const TextBox *box)
 {
     // characterCount() holds one paragraph separator more than the text.
     return box->document()->characterCount() - 1;
 }
 
-void placeCaret(QPlainTextEdit *box, int position)
+// Qt's cursor analyses the whole paragraph to find its place after a move
+// or an edit outside an edit block: the untimed steps take them in one, so
+// that the rounds and their profile are the key's.
+template <typename TextBox>
+void placeCaret(TextBox *box, int position)
 {
     QTextCursor cursor(box->document());
+    cursor.beginEditBlock();
     cursor.setPosition(position);
+    cursor.endEditBlock();
     box->setTextCursor(cursor);
 }
 
 // Puts the password in the box, laid out and painted, unless it holds it.
-void hold(const Box &box, const QString &password)
+template <typename TextBox>
+void hold(const Box<TextBox> &box, const QString &password)
 {
     if (box.edit->toPlainText() == password)
         return;
@@ -116,25 +128,29 @@ constexpr std::array<Edit, 3> edits = {{
 }};
 
 // Puts back the last character an edit took, or takes the one it added:
-// as an edit too, cheaper than giving the box the whole text again.
-void undoEdit(QPlainTextEdit *box, const QString &password)
+// as an edit too, cheaper than giving the box the whole text again, in an
+// edit block as placeCaret's move.
+template <typename TextBox>
+void undoEdit(TextBox *box, const QString &password)
 {
     QTextCursor cursor(box->document());
+    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
     if (textLength(box) < password.size())
         cursor.insertText(password.back());
     else
         cursor.deletePreviousChar();
+    cursor.endEditBlock();
 }
 
 // One key, timed from its press until the box is laid out and painted
 // again; the text is put back between the rounds, untimed.
-void edit(benchmark::State &state, const Box &box, const Mode &mode, const Edit &edit)
+template <typename TextBox>
+void edit(benchmark::State &state, const Box<TextBox> &box, const Mode &mode, const Edit &edit)
 {
     const QString password = readyPasswords(mode, int(state.range(0)))[0];
     hold(box, password);
-    const bool refused =
-        edit.lengthChange > 0 && box.limitsInput && password.size() >= quillmark::OutputBox::maxInputLength;
+    const bool refused = edit.lengthChange > 0 && box.limitsInput && password.size() >= OutputBox::maxInputLength;
     const int expectedLength = int(password.size()) + (refused ? 0 : edit.lengthChange);
     const char *error = nullptr;
     for (auto _ : state) {
@@ -165,7 +181,8 @@ void edit(benchmark::State &state, const Box &box, const Mode &mode, const Edit 
 }
 
 // PageDown from the top, pagesFromTop at a time: the time of one.
-void pageDown(benchmark::State &state, const Box &box, const Mode &mode)
+template <typename TextBox>
+void pageDown(benchmark::State &state, const Box<TextBox> &box, const Mode &mode)
 {
     constexpr int pagesFromTop = 40;
     const QString password = readyPasswords(mode, int(state.range(0)))[0];
@@ -200,7 +217,7 @@ void pageDown(benchmark::State &state, const Box &box, const Mode &mode)
 
 // Qt's own cost of showing a password: setPlainText and the paint in the
 // plain box, emptied first as the window's box is (see show).
-void showInPlainBox(benchmark::State &state, const Box &box, const Mode &mode)
+void showInPlainBox(benchmark::State &state, const Box<QPlainTextEdit> &box, const Mode &mode)
 {
     const int length = int(state.range(0));
     const auto ready = readyPasswords(mode, length);
@@ -223,7 +240,26 @@ void showInPlainBox(benchmark::State &state, const Box &box, const Mode &mode)
         state.SkipWithError(error);
 }
 
-void registerAll(PressWindow &window, const std::array<Box, 2> &boxes)
+void atLongest(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Arg(lengths.back())->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// The edits and PageDown in one box, in one mode.
+template <typename TextBox>
+void registerEdits(const Box<TextBox> &box, const Mode &mode)
+{
+    const std::string prefix = box.name;
+    const std::string suffix = std::string("/") + mode.name;
+    for (const Edit &key : edits)
+        atLongest(benchmark::RegisterBenchmark(
+            (prefix + key.name + suffix).c_str(),
+            [&box, &mode, &key](benchmark::State &state) { edit(state, box, mode, key); }));
+    atLongest(benchmark::RegisterBenchmark((prefix + "pageDown" + suffix).c_str(),
+                                           [&box, &mode](benchmark::State &state) { pageDown(state, box, mode); }));
+}
+
+void registerAll(PressWindow &window, const Box<OutputBox> &output, const Box<QPlainTextEdit> &plain)
 {
     const auto each = [](benchmark::internal::Benchmark *benchmark) {
         for (const int length : lengths)
@@ -239,24 +275,11 @@ void registerAll(PressWindow &window, const std::array<Box, 2> &boxes)
         each(benchmark::RegisterBenchmark(("setPlainText+paint" + suffix).c_str(),
                                           [&window, &mode](benchmark::State &state) { show(state, window, mode); }));
     }
-    const auto atLongest = [](benchmark::internal::Benchmark *benchmark) {
-        benchmark->Arg(lengths.back())->Unit(benchmark::kMillisecond)->UseRealTime();
-    };
-    const Box &plain = boxes[1];
     for (const Mode &mode : modes) {
-        const std::string suffix = std::string("/") + mode.name;
-        for (const Box &box : boxes) {
-            const std::string prefix = box.name;
-            for (const Edit &key : edits)
-                atLongest(benchmark::RegisterBenchmark(
-                    (prefix + key.name + suffix).c_str(),
-                    [&box, &mode, &key](benchmark::State &state) { edit(state, box, mode, key); }));
-            atLongest(
-                benchmark::RegisterBenchmark((prefix + "pageDown" + suffix).c_str(),
-                                             [&box, &mode](benchmark::State &state) { pageDown(state, box, mode); }));
-        }
+        registerEdits(output, mode);
+        registerEdits(plain, mode);
         atLongest(benchmark::RegisterBenchmark(
-            (std::string(plain.name) + "setPlainText+paint" + suffix).c_str(),
+            (std::string(plain.name) + "setPlainText+paint/" + mode.name).c_str(),
             [&plain, &mode](benchmark::State &state) { showInPlainBox(state, plain, mode); }));
     }
 }
@@ -272,19 +295,18 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     PressWindow window;
-    // Wrapping anywhere, as the output box asks Qt to: at Qt's default, word
-    // wrap, a password of one word takes Qt tens of seconds to lay out.
+    // Wrapping anywhere, as the output box breaks a password: at Qt's
+    // default, word wrap, a password of one word takes Qt tens of seconds to
+    // lay out.
     QPlainTextEdit plain;
     plain.setWordWrapMode(QTextOption::WrapAnywhere);
     plain.resize(window.outputBox()->size());
     plain.show();
     if (!QTest::qWaitForWindowExposed(&plain))
         qFatal("the plain box was never exposed");
-    const std::array<Box, 2> boxes = {{
-        {"", window.outputBox(), &window.outputPaints(), true},
-        {"plainBox:", &plain, new PaintCounter(plain.viewport()), false},
-    }};
-    registerAll(window, boxes);
+    const Box<OutputBox> output{"", window.outputBox(), &window.outputPaints(), true};
+    const Box<QPlainTextEdit> plainBox{"plainBox:", &plain, new PaintCounter(plain.viewport()), false};
+    registerAll(window, output, plainBox);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

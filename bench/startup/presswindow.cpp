@@ -12,7 +12,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -34,7 +33,7 @@ Control *control(MyForm &window, const char *name)
 
 } // namespace
 
-void paintBox(QPlainTextEdit *box)
+void paintBox(QWidget *box)
 {
     box->repaint();
     QCoreApplication::processEvents();
@@ -78,7 +77,7 @@ PressWindow::PressWindow()
     if (!custom->isChecked() || !lengthBox->isEnabled())
         qFatal("the click did not select a custom length");
     generateButton = control<QPushButton>(form, "button1");
-    output = control<QPlainTextEdit>(form, "textBox2");
+    output = control<OutputBox>(form, "textBox2");
     paintCounter = new PaintCounter(output->viewport());
 }
 

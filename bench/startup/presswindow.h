@@ -10,6 +10,7 @@
 #include "bench/modes.h"
 #include "gen/securememory.h"
 #include "ui/myform.h"
+#include "ui/outputbox.h"
 
 #include <QObject>
 #include <QString>
@@ -17,7 +18,6 @@
 #include <array>
 
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace quillmark::bench {
@@ -38,7 +38,7 @@ protected:
 };
 
 // A box shown on screen, as a press or an edit leaves it.
-void paintBox(QPlainTextEdit *box);
+void paintBox(QWidget *box);
 
 // The password a press makes, from the length as typed, with a new kernel
 // source as each press takes one.
@@ -76,13 +76,13 @@ public:
     const PaintCounter &outputPaints() const { return *paintCounter; }
 
     // The output box, for the keys an edit benchmark types into it.
-    QPlainTextEdit *outputBox() const { return output; }
+    OutputBox *outputBox() const { return output; }
 
 private:
     MyForm form;
     QPushButton *generateButton = nullptr;
     QLineEdit *lengthBox = nullptr;
-    QPlainTextEdit *output = nullptr;
+    OutputBox *output = nullptr;
     PaintCounter *paintCounter = nullptr;
 };
 
