@@ -665,13 +665,8 @@ void OutputBox::copy()
         putOnClipboard(m_cursor, QClipboard::Clipboard);
 }
 
-void OutputBox::cut()
-{
-    cutSelection();
-}
-
 // Cuts only what it could copy: where memory runs out the text stays.
-void OutputBox::cutSelection()
+void OutputBox::cut()
 {
     if (!m_cursor.hasSelection() || !putOnClipboard(m_cursor, QClipboard::Clipboard))
         return;
@@ -768,7 +763,7 @@ bool OutputBox::edit(const QKeyEvent &event)
     } else if (event.matches(QKeySequence::Redo)) {
         redo();
     } else if (event.matches(QKeySequence::Cut)) {
-        cutSelection();
+        cut();
     } else if (event.matches(QKeySequence::Paste)) {
         paste();
     } else if (event.key() == Qt::Key_Backspace
@@ -1102,7 +1097,7 @@ QMenu *OutputBox::createStandardContextMenu()
     add("edit-undo", "&Undo", QKeySequence::Undo, m_document->isUndoAvailable(), &OutputBox::undo);
     add("edit-redo", "&Redo", QKeySequence::Redo, m_document->isRedoAvailable(), &OutputBox::redo);
     menu->addSeparator();
-    add("edit-cut", "Cu&t", QKeySequence::Cut, selected, &OutputBox::cutSelection);
+    add("edit-cut", "Cu&t", QKeySequence::Cut, selected, &OutputBox::cut);
     add("edit-copy", "&Copy", QKeySequence::Copy, selected, &OutputBox::copy);
     const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
     add("edit-paste", "&Paste", QKeySequence::Paste, clipboard && canInsertFromMimeData(clipboard), &OutputBox::paste);

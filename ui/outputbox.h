@@ -104,15 +104,6 @@ signals:
     void selectionChanged();
 
 protected:
-    // Every way text leaves the box (copy, cut, the context menu, drag and
-    // drop, the primary selection) takes it from here: plain text, marked
-    // secret for clipboard managers. Where memory runs out it offers
-    // nothing, and the box keeps its text.
-    QMimeData *createMimeDataFromSelection() const;
-    bool canInsertFromMimeData(const QMimeData *source) const;
-    // Every paste and drop comes here. The box takes plain text only.
-    void insertFromMimeData(const QMimeData *source);
-
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -134,6 +125,15 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    // Every way text leaves the box (copy, cut, the context menu, drag and
+    // drop, the primary selection) takes it from here: plain text, marked
+    // secret for clipboard managers. Where memory runs out it offers
+    // nothing, and the box keeps its text.
+    QMimeData *createMimeDataFromSelection() const;
+    bool canInsertFromMimeData(const QMimeData *source) const;
+    // Every paste and drop comes here. The box takes plain text only.
+    void insertFromMimeData(const QMimeData *source);
+
     // The document's changes, and what the box shows of them.
     void documentChanged(int from, int removed, int added);
     void relayOut();
@@ -161,7 +161,6 @@ private:
     // signals Qt's text boxes send, the cursor shown where it went.
     void cursorChanged();
     void signalCursorMoves();
-    void cutSelection();
     QTextCursor range(int start, int end) const;
 
     void showPreedit(const QInputMethodEvent &event);
