@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -140,6 +141,41 @@ void unmeasured(QTextCursor &cursor, Change &&change)
     cursor.beginEditBlock();
     change();
     cursor.endEditBlock();
+}
+
+// The keys a text box takes before the window's shortcuts, as Qt's text
+// boxes take them: what types without a modifier but Shift or the keypad's,
+// the keys that edit or move, and the common editing shortcuts.
+bool isTextBoxKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier || modifiers == Qt::KeypadModifier) {
+        constexpr Qt::Key editingKeys[] = {Qt::Key_Return, Qt::Key_Enter,     Qt::Key_Delete, Qt::Key_Home,
+                                           Qt::Key_End,    Qt::Key_Backspace, Qt::Key_Left,   Qt::Key_Right,
+                                           Qt::Key_Up,     Qt::Key_Down,      Qt::Key_Tab};
+        return event.key() < Qt::Key_Escape || std::ranges::find(editingKeys, event.key()) != std::end(editingKeys);
+    }
+    constexpr QKeySequence::StandardKey shortcuts[] = {
+        QKeySequence::Copy,
+        QKeySequence::Paste,
+        QKeySequence::Cut,
+        QKeySequence::Redo,
+        QKeySequence::Undo,
+        QKeySequence::MoveToNextWord,
+        QKeySequence::MoveToPreviousWord,
+        QKeySequence::MoveToStartOfDocument,
+        QKeySequence::MoveToEndOfDocument,
+        QKeySequence::SelectNextWord,
+        QKeySequence::SelectPreviousWord,
+        QKeySequence::SelectStartOfLine,
+        QKeySequence::SelectEndOfLine,
+        QKeySequence::SelectStartOfBlock,
+        QKeySequence::SelectEndOfBlock,
+        QKeySequence::SelectStartOfDocument,
+        QKeySequence::SelectEndOfDocument,
+        QKeySequence::SelectAll,
+    };
+    return std::ranges::any_of(shortcuts, [&event](QKeySequence::StandardKey key) { return event.matches(key); });
 }
 
 // The box's copy of a selection: the secret copy of the selected text, as
@@ -809,19 +845,9 @@ void OutputBox::keyPressEvent(QKeyEvent *event)
 
 bool OutputBox::event(QEvent *event)
 {
-    // Shortcuts the box takes as keys, where the window has the same.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool ours = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste)
-            || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
-            || key->matches(QKeySequence::SelectAll) || key->matches(QKeySequence::Delete)
-            || std::ranges::any_of(moveKeys, [key](const MoveKey &move) { return key->matches(move.key); })
-            || std::ranges::any_of(runKeys, [key](const RunKey &run) { return key->matches(run.key); })
-            || !typedText(*key).isEmpty();
-        if (ours) {
-            event->accept();
-            return true;
-        }
+    if (event->type() == QEvent::ShortcutOverride && isTextBoxKey(*static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
     }
     return QAbstractScrollArea::event(event);
 }
@@ -989,7 +1015,10 @@ void OutputBox::autoScroll()
 void OutputBox::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == m_blink.timerId()) {
-        m_cursorOn = !m_cursorOn;
+        // Most styles hide the caret while text is selected, from its first
+        // blink on, as Qt's text boxes do.
+        const bool blinksOverSelection = style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected, nullptr, this);
+        m_cursorOn = !m_cursorOn && (blinksOverSelection || !m_cursor.hasSelection());
         viewport()->update(cursorRect().adjusted(-1, 0, 1, 0));
     } else if (event->timerId() == m_autoScroll.timerId()) {
         autoScroll();
